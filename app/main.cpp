@@ -1,0 +1,66 @@
+#include "app_entry.h"
+
+#include "screenshot.h"
+#include "services/bezel_led.h"
+#include "services/display_light.h"
+#include "services/http_client.h"
+#include "services/media_player_library.h"
+#include "services/network_http_client.h"
+#include "tamsorel_client_app.h"
+
+#include <QDebug>
+#include <QMainWindow>
+
+namespace tamsorel {
+namespace {
+
+// Started without being awaited: a panel whose LED or dimmer cannot be
+// restored still starts.
+QCoro::Task<> restoreDeviceState()
+{
+    try {
+        co_await BezelLed::instance().applySaved();
+    } catch (...) {
+    }
+    try {
+        co_await DisplayLight::instance().applySaved();
+    } catch (...) {
+    }
+}
+
+void boot(QMainWindow &window)
+{
+    // Every HTTP client of the application comes from here.
+    HttpClientFactory::install([] { return std::make_unique<NetworkHttpClient>(); });
+
+    MediaPlayerLibrary::initialize();
+    restoreDeviceState();
+
+    const AppTheme theme = AppTheme::dark();
+    TamsorelClientApp::applyApplicationStyle(theme);
+    window.setWindowTitle(QString::fromLatin1(TamsorelClientApp::kTitle));
+
+    auto *app = new TamsorelClientApp;
+    if (const auto shot = ShotSpec::fromEnvironment())
+        window.setCentralWidget(new ScreenshotHarness(*shot, app));
+    else
+        window.setCentralWidget(app);
+}
+
+} // namespace
+} // namespace tamsorel
+
+bool tamsorelAppMain(const QStringList &arguments, tamsorel::ChannelRegistry &channels, QMainWindow &window)
+{
+    // Nothing reads the arguments or the channels yet; the call-audio
+    // channel is the first that will.
+    Q_UNUSED(arguments);
+    Q_UNUSED(channels);
+    try {
+        tamsorel::boot(window);
+        return true;
+    } catch (const std::exception &failure) {
+        qWarning().noquote() << "Start-up failed:" << failure.what();
+        return false;
+    }
+}

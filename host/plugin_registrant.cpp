@@ -1,0 +1,15 @@
+#include "plugin_registrant.h"
+
+#include "services/platform_channels.h"
+
+namespace tamsorel {
+
+void registerHostPlugins(ChannelRegistry &registry)
+{
+    // The Qt platform facilities (audio, network state, web view, media) are
+    // linked into the app itself, so the host's own plug-ins are the only
+    // ones registered here; the call-audio plug-in joins with the intercom.
+    Q_UNUSED(registry);
+}
+
+} // namespace tamsorel

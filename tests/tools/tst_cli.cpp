@@ -1,0 +1,37 @@
+#include <QProcess>
+#include <QTest>
+
+class TestCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void answers_data();
+    void answers();
+};
+
+void TestCli::answers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("stdoutContains");
+    QTest::addColumn<QByteArray>("stderrContains");
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << QByteArray("tamsorel-cli 1.0.17 (30)") << QByteArray();
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QByteArray("Usage: tamsorel-cli") << QByteArray();
+    QTest::newRow("nothing") << QStringList{} << 2 << QByteArray() << QByteArray("Usage: tamsorel-cli");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")} << 2 << QByteArray() << QByteArray("unknown command \"frobnicate\"");
+}
+
+void TestCli::answers()
+{
+    QFETCH(QStringList, arguments);
+    QProcess cli;
+    cli.start(QStringLiteral(TAMSOREL_CLI_PATH), arguments);
+    QVERIFY(cli.waitForFinished(30000));
+    QTEST(cli.exitCode(), "exitCode");
+    QFETCH(QByteArray, stdoutContains);
+    QFETCH(QByteArray, stderrContains);
+    QVERIFY(cli.readAllStandardOutput().contains(stdoutContains));
+    QVERIFY(cli.readAllStandardError().contains(stderrContains));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
