@@ -1,8 +1,7 @@
 #include "cli_command.h"
+#include "dpt_command.h"
 
 #include <QCoreApplication>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -10,7 +9,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tamsorel-cli"));
 
     // Each capability adds its command here.
-    const QList<tamsorel::cli::Command> commands = {};
+    const QList<tamsorel::cli::Command> commands = {
+        tamsorel::cli::dptCommand(),
+    };
 
     QTextStream out(stdout);
     QTextStream err(stderr);
