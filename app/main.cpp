@@ -1,11 +1,14 @@
 #include "app_entry.h"
 
+#include "screens/pin_dialog.h"
+#include "screens/root_navigator.h"
 #include "screenshot.h"
 #include "services/bezel_led.h"
 #include "services/display_light.h"
 #include "services/http_client.h"
 #include "services/media_player_library.h"
 #include "services/network_http_client.h"
+#include "services/pin_retry_client.h"
 #include "tamsorel_client_app.h"
 
 #include <QDebug>
@@ -30,8 +33,17 @@ QCoro::Task<> restoreDeviceState()
 
 void boot(QMainWindow &window)
 {
-    // Every HTTP client of the application comes from here.
-    HttpClientFactory::install([] { return std::make_unique<NetworkHttpClient>(); });
+    // Every HTTP client of the application comes from here, so a control
+    // protected by a PIN asks for it over whatever screen is showing.
+    HttpClientFactory::install([] {
+        return std::make_unique<PinRetryClient>(
+            std::make_unique<NetworkHttpClient>(),
+            [](const QString &prompt) { return PinDialog::ask(RootNavigator::current(), prompt); },
+            [](const QString &message) {
+                if (RootNavigator *navigator = RootNavigator::current())
+                    navigator->showMessage(message);
+            });
+    });
 
     MediaPlayerLibrary::initialize();
     restoreDeviceState();

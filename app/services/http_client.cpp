@@ -32,6 +32,29 @@ QCoro::Task<QByteArray> HttpResponse::readAll()
     co_return body;
 }
 
+BufferedHttpResponse::BufferedHttpResponse(int status, QList<QPair<QByteArray, QByteArray>> headers, QByteArray body)
+    : m_status(status), m_headers(std::move(headers)), m_body(std::move(body))
+{
+}
+
+QByteArray BufferedHttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QCoro::Task<std::optional<QByteArray>> BufferedHttpResponse::nextChunk()
+{
+    // The whole body is one chunk; after it the body has ended.
+    std::optional<QByteArray> chunk = std::exchange(m_body, std::nullopt);
+    if (chunk && chunk->isEmpty())
+        chunk.reset();
+    co_return chunk;
+}
+
 namespace {
 HttpClientFactory::Maker &currentMaker()
 {

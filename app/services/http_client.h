@@ -47,6 +47,9 @@ struct HttpRequest {
     // Longest silence allowed between two body chunks; zero means the body
     // may take as long as the peer likes (the event stream relies on this).
     std::chrono::milliseconds chunkTimeout{0};
+    // How many redirects the client follows by itself; with zero the caller
+    // sees the 3xx answer (the sign-in reads its redirects itself).
+    int maxRedirects = 0;
 
     QByteArray header(const QByteArray &name) const;
     void setHeader(const QByteArray &name, const QByteArray &value);
@@ -58,6 +61,7 @@ public:
 
     virtual int statusCode() const = 0;
     virtual QByteArray header(const QByteArray &name) const = 0;
+    virtual QList<QPair<QByteArray, QByteArray>> headers() const = 0;
 
     // The next piece of the body as it arrives, or nothing once the body has
     // ended. Raises TimeoutError after `chunkTimeout` of silence and
@@ -66,6 +70,23 @@ public:
 
     // The whole body; the same failures as nextChunk().
     QCoro::Task<QByteArray> readAll();
+};
+
+// A response whose body is already in memory: a wrapper that had to read
+// the body to judge it hands this on, so the caller still reads it as usual.
+class BufferedHttpResponse final : public HttpResponse {
+public:
+    BufferedHttpResponse(int status, QList<QPair<QByteArray, QByteArray>> headers, QByteArray body);
+
+    int statusCode() const override { return m_status; }
+    QByteArray header(const QByteArray &name) const override;
+    QList<QPair<QByteArray, QByteArray>> headers() const override { return m_headers; }
+    QCoro::Task<std::optional<QByteArray>> nextChunk() override;
+
+private:
+    int m_status;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
+    std::optional<QByteArray> m_body;
 };
 
 class HttpClient {

@@ -1,12 +1,12 @@
 #include "network_http_client.h"
 
+#include "signal_wait.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThreadStorage>
-
-#include <QCoro/QCoroSignal>
 
 namespace tamsorel {
 
@@ -25,6 +25,7 @@ public:
         connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatcher::changed);
         connect(reply, &QNetworkReply::readyRead, this, &ReplyWatcher::changed);
         connect(reply, &QNetworkReply::finished, this, &ReplyWatcher::changed);
+        connect(reply, &QNetworkReply::redirected, this, &ReplyWatcher::changed);
     }
 
 Q_SIGNALS:
@@ -36,11 +37,30 @@ bool hasStatus(QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
+// While Qt follows a redirect the reply first shows the 3xx answer; the
+// caller wants the answer at the end of the chain.
+bool isFinalAnswer(QNetworkReply *reply, bool followsRedirects)
+{
+    if (!hasStatus(reply))
+        return false;
+    if (!followsRedirects || reply->isFinished())
+        return true;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Qt drops a redirect's headers once it decides to follow it; an answer
+    // it does not follow ends the reply instead.
+    return !(status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
+}
+
 QString timeoutText(milliseconds limit)
 {
     const auto seconds = double(limit.count()) / 1000.0;
     return QStringLiteral("Request timed out after %1 s.").arg(seconds, 0, 'g', 3);
 }
+
+// Set on a reply whose response is gone: it is aborted already and only
+// waits for its deferred deletion, so closing the client leaves it alone
+// (aborting twice makes Qt complain).
+constexpr char kReleasedProperty[] = "tamsorelReleased";
 
 struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const
@@ -48,6 +68,7 @@ struct ReplyDeleter {
         if (!reply)
             return;
         reply->disconnect();
+        reply->setProperty(kReleasedProperty, true);
         if (!reply->isFinished())
             reply->abort();
         reply->deleteLater();
@@ -68,6 +89,14 @@ public:
 
     QByteArray header(const QByteArray &name) const override { return m_reply->rawHeader(name); }
 
+    QList<QPair<QByteArray, QByteArray>> headers() const override
+    {
+        QList<QPair<QByteArray, QByteArray>> pairs;
+        for (const auto &[name, value] : m_reply->rawHeaderPairs())
+            pairs.append({name, value});
+        return pairs;
+    }
+
     QCoro::Task<std::optional<QByteArray>> nextChunk() override
     {
         QPointer<ReplyWatcher> watcher = m_watcher;
@@ -82,7 +111,7 @@ public:
                 co_return std::nullopt;
             }
             const auto limit = m_chunkTimeout.count() > 0 ? m_chunkTimeout : milliseconds(-1);
-            const auto fired = co_await qCoro(watcher.data(), &ReplyWatcher::changed, limit);
+            const bool fired = co_await waitForSignal(watcher.data(), &ReplyWatcher::changed, limit);
             if (!fired && watcher) {
                 m_reply->abort();
                 throw TimeoutError(timeoutText(m_chunkTimeout));
@@ -150,6 +179,10 @@ QCoro::Task<std::unique_ptr<HttpResponse>> NetworkHttpClient::send(HttpRequest r
     QNetworkRequest networkRequest(request.url);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    if (request.maxRedirects > 0) {
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        networkRequest.setMaximumRedirectsAllowed(request.maxRedirects);
+    }
 
     QNetworkReply *reply = request.body.isEmpty() && request.method == "GET"
         ? sharedManager().get(networkRequest)
@@ -161,9 +194,10 @@ QCoro::Task<std::unique_ptr<HttpResponse>> NetworkHttpClient::send(HttpRequest r
 
     QPointer<QNetworkReply> guard = reply;
     const auto deadline = Clock::now() + request.timeout;
-    while (guard && !hasStatus(reply) && !reply->isFinished()) {
+    const bool followsRedirects = request.maxRedirects > 0;
+    while (guard && !isFinalAnswer(reply, followsRedirects) && !reply->isFinished()) {
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !co_await qCoro(watcher, &ReplyWatcher::changed, left)) {
+        if (left.count() <= 0 || !co_await waitForSignal(watcher, &ReplyWatcher::changed, left)) {
             if (guard)
                 reply->abort();
             throw TimeoutError(timeoutText(request.timeout));
@@ -182,7 +216,7 @@ void NetworkHttpClient::close()
     m_closed = true;
     const auto replies = std::exchange(m_replies, {});
     for (const auto &reply : replies) {
-        if (reply && !reply->isFinished())
+        if (reply && !reply->isFinished() && !reply->property(kReleasedProperty).toBool())
             reply->abort();
     }
 }
