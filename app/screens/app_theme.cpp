@@ -1,5 +1,7 @@
 #include "app_theme.h"
 
+#include "app_resources.h"
+
 #include <QFontDatabase>
 
 namespace tamsorel {
@@ -73,6 +75,7 @@ QString AppTheme::styleSheet() const
 QStringList loadBundledFonts()
 {
     static const QStringList families = [] {
+        initAppResources();
         const QStringList files = {
             QStringLiteral(":/fonts/IBMPlexSans_400Regular.ttf"),
             QStringLiteral(":/fonts/IBMPlexSans_500Medium.ttf"),
