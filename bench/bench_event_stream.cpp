@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
 
 using namespace tamsorel;
 
@@ -60,12 +59,3 @@ void BM_EventStreamDecode(benchmark::State &state)
 BENCHMARK(BM_EventStreamDecode)->Arg(512)->Arg(16 * 1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,16 +1,24 @@
 #include "cli_command.h"
 #include "dpt_command.h"
+#include "render_command.h"
+#include "validate_command.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // A widget application, so "render" can draw; it draws off-screen, so the
+    // tool needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tamsorel-cli"));
 
     // Each capability adds its command here.
     const QList<tamsorel::cli::Command> commands = {
         tamsorel::cli::dptCommand(),
+        tamsorel::cli::validateCommand(),
+        tamsorel::cli::renderCommand(),
     };
 
     QTextStream out(stdout);
