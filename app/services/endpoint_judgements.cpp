@@ -60,21 +60,6 @@ QJsonObject judgeRequestWithResult(int status, const QJsonObject &answer, bool s
 
 } // namespace
 
-QJsonObject readAnswerObject(const QByteArray &body)
-{
-    if (body.isEmpty())
-        return {};
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw AnswerFormatError(QString(), QStringLiteral("the body is not a JSON object (%1 at offset %2)")
-                                               .arg(parseError.errorString())
-                                               .arg(parseError.offset));
-    if (!document.isObject())
-        throw AnswerFormatError(QString(), QStringLiteral("the body is a JSON list, not an object"));
-    return document.object();
-}
-
 void judgeGenericCommand(int status, const QJsonObject &answer, const QString &operationText)
 {
     if (status == 401)

@@ -18,10 +18,6 @@
 // it is; GatewayAuthException means the session is gone.
 namespace tamsorel {
 
-// The body of an answer as a JSON object; an empty body is {}. Raises
-// AnswerFormatError when the body is not JSON or not a JSON object.
-QJsonObject readAnswerObject(const QByteArray &body);
-
 // Generic commands (Modbus, CAN, integrations, network I/O, gates, UI
 // commands, event actions, Zigbee switches) and the event action list.
 // Done for a status below 400 with "success" true. A 401 is a lost session;

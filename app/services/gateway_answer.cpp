@@ -12,13 +12,15 @@ QJsonObject decodeAnswerObject(const QByteArray &body)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(body);
     if (utf8.hasError())
-        throw AnswerFormatError(QStringLiteral("the answer is not UTF-8 text."));
+        throw AnswerFormatError(QString(), QStringLiteral("the answer is not UTF-8 text."));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
-        throw AnswerFormatError(QStringLiteral("the answer is not JSON (%1 at offset %2).").arg(error.errorString()).arg(error.offset));
+        throw AnswerFormatError(QString(), QStringLiteral("the answer is not JSON (%1 at offset %2).")
+                                               .arg(error.errorString())
+                                               .arg(error.offset));
     if (!document.isObject())
-        throw AnswerFormatError(QStringLiteral("the answer is not a JSON object."));
+        throw AnswerFormatError(QString(), QStringLiteral("the answer is not a JSON object."));
     return document.object();
 }
 

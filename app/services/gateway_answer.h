@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http_client.h"
+#include "models/answer_reading.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -8,19 +9,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include <stdexcept>
 
 namespace tamsorel {
-
-// An answer body that is not the JSON object the endpoint promises.
-class AnswerFormatError : public std::runtime_error {
-public:
-    explicit AnswerFormatError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
-};
 
 struct GatewayAnswer {
     int status = 0;

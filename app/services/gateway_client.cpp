@@ -162,7 +162,7 @@ QCoro::Task<LoginResult> GatewayClient::login(QString username, QString password
     } catch (const HttpTransportError &error) {
         co_return LoginFailure{QStringLiteral("Could not reach the gateway: ") + error.text()};
     } catch (const AnswerFormatError &error) {
-        co_return LoginFailure{QStringLiteral("Could not reach the gateway: ") + error.text()};
+        co_return LoginFailure{QStringLiteral("Could not reach the gateway: ") + error.problem()};
     } catch (const AppUserFormatError &error) {
         co_return LoginFailure{QStringLiteral("Could not reach the gateway: ") + error.text()};
     } catch (const GatewayException &error) {

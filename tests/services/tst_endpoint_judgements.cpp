@@ -1,4 +1,5 @@
 #include "services/endpoint_judgements.h"
+#include "services/gateway_answer.h"
 
 #include "models/answer_reading.h"
 #include "models/ups_status.h"
@@ -75,13 +76,14 @@ void TestEndpointJudgements::readsAnswerBodies_data()
     QTest::newRow("empty object") << QByteArray("{}") << QJsonObject();
     QTest::newRow("object") << QByteArray(R"({"success":true,"error":null})")
                             << QJsonObject{{"success", true}, {"error", QJsonValue::Null}};
+    QTest::newRow("blanks only are empty too") << QByteArray("  \n") << QJsonObject();
     QTest::newRow("blanks around an object") << QByteArray(" {\"a\":1}\n") << QJsonObject{{"a", 1}};
 }
 
 void TestEndpointJudgements::readsAnswerBodies()
 {
     QFETCH(QByteArray, body);
-    QTEST(readAnswerObject(body), "expected");
+    QTEST(decodeAnswerObject(body), "expected");
 }
 
 void TestEndpointJudgements::refusesBodiesThatAreNotObjects_data()
@@ -89,11 +91,11 @@ void TestEndpointJudgements::refusesBodiesThatAreNotObjects_data()
     // Where the parser stops is its own business; what the user reads first is ours.
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("problemStart");
-    const QString notJson = QStringLiteral("the body is not a JSON object (");
-    QTest::newRow("list") << QByteArray("[1,2]") << "the body is a JSON list, not an object";
+    const QString notJson = QStringLiteral("the answer is not JSON (");
+    QTest::newRow("list") << QByteArray("[1,2]") << "the answer is not a JSON object.";
     QTest::newRow("html error page") << QByteArray("<html>Bad Gateway</html>") << notJson;
     QTest::newRow("bare null") << QByteArray("null") << notJson;
-    QTest::newRow("blanks only") << QByteArray("  ") << notJson;
+    QTest::newRow("not UTF-8") << QByteArray("{\"a\":\"\xff\"}") << "the answer is not UTF-8 text.";
     QTest::newRow("cut off") << QByteArray(R"({"success":tr)") << notJson;
 }
 
@@ -102,7 +104,7 @@ void TestEndpointJudgements::refusesBodiesThatAreNotObjects()
     QFETCH(QByteArray, body);
     QFETCH(QString, problemStart);
     try {
-        readAnswerObject(body);
+        decodeAnswerObject(body);
         QFAIL("an answer that is not an object was accepted");
     } catch (const AnswerFormatError &error) {
         QVERIFY2(error.problem().startsWith(problemStart), qPrintable(error.problem()));
