@@ -2,11 +2,24 @@
 
 #include "app_user.h"
 #include "connection_settings.h"
+#include "gateway_answer.h"
 #include "gateway_context.h"
 #include "http_client.h"
+#include "live_data_source.h"
 #include "login_result.h"
+#include "models/ac_system_status.h"
+#include "models/genset_status.h"
+#include "models/history_query_result.h"
+#include "models/intercom_capture.h"
+#include "models/network_event.h"
+#include "models/network_status.h"
+#include "models/solar_status.h"
+#include "models/switch_schedule_timer.h"
+#include "models/ups_status.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QObject>
 #include <QString>
 
@@ -37,7 +50,7 @@ struct SignIn {
 // the session (token, user, stored keys), the project download, and the
 // static rules that pick a base URL. Changing mode or address means a new
 // client.
-class GatewayClient : public QObject {
+class GatewayClient : public QObject, public LiveDataSource {
     Q_OBJECT
 public:
     using ms = std::chrono::milliseconds;
@@ -71,6 +84,92 @@ public:
     // Project.
     virtual QCoro::Task<ProjectConfig> fetchProject();
     virtual QCoro::Task<std::optional<ProjectConfig>> loadCachedProject();
+
+    // Live data.
+    QCoro::Task<QJsonObject> fetchInitialSnapshot() override;
+    // Opens the event stream; the token travels in the query, so the URL is
+    // never logged. The stream closes when it is deleted or on
+    // closeEventStream().
+    std::unique_ptr<GatewayEventStream> openEventStream() override;
+    void closeEventStream();
+    std::optional<QDateTime> lastStreamActivity() const override { return m_lastStreamActivity; }
+    void markStreamActivity() override { m_lastStreamActivity = m_context.clock->now(); }
+    // A KNX group write; false when the gateway did not confirm it.
+    virtual QCoro::Task<bool> writeKnx(QString dpt, QString groupAddress, QJsonValue value);
+
+    // Commands (answers judged per endpoint family; failures raise
+    // GatewayException with a text for the user).
+    struct AcControl {
+        std::optional<bool> onOff = {};
+        std::optional<double> setpoint = {};
+        std::optional<int> mode = {};
+        std::optional<int> fanVolume = {};
+    };
+    struct ZigbeeLightState {
+        std::optional<bool> on = {};
+        std::optional<int> brightness = {};
+        std::optional<int> red = {};
+        int green = 0;
+        int blue = 0;
+        std::optional<int> colorTemp = {};
+    };
+    struct IntercomEvent {
+        QString callId;
+        QString caller;
+        QString callerName;
+        QString deviceId;
+        QString dialStatus;
+        bool missed = false;
+        QString ringGroupNumber;
+    };
+
+    virtual QCoro::Task<> runModbusAction(QString identifier, bool isCommand, QString objectId, QString value);
+    virtual QCoro::Task<> runCanAction(QString canCommandId, std::optional<QString> value, QString objectId);
+    virtual QCoro::Task<> runIntegrationAction(QString commandId, QJsonObject parameters, QString objectId);
+    virtual QCoro::Task<> runNetworkAction(QString commandId, QJsonObject parameters, QString objectId);
+    virtual QCoro::Task<> runGateCommand(QString gateId, QString action, QString objectId);
+    virtual QCoro::Task<> runUiCommand(QString commandId, QJsonObject parameters, QString objectId, QString eventId);
+    virtual QCoro::Task<> setEventActionEnabled(QString actionId, bool enabled, QString objectId);
+    virtual QCoro::Task<> writeZigbeeSwitch(QString deviceId, bool on, int channel);
+    virtual QCoro::Task<QList<QJsonObject>> fetchEventActions();
+
+    virtual QCoro::Task<UpsStatus> sendUpsCommand(QString command);
+    virtual QCoro::Task<GensetStatus> sendGensetCommand(QString command);
+    virtual QCoro::Task<> setAcUnitControl(QString unitId, AcControl control);
+    virtual QCoro::Task<> setAcMasterControl(AcControl control);
+    virtual QCoro::Task<> resetAcFilter(QString unitId);
+    virtual QCoro::Task<> setZigbeeLightState(QString lightId, ZigbeeLightState state);
+
+    virtual QCoro::Task<> startWateringZone(QString zoneId, int zoneIndex);
+    virtual QCoro::Task<> startWateringSchedule(QString scheduleId);
+    virtual QCoro::Task<> stopWatering();
+    virtual QCoro::Task<QJsonArray> saveWateringZones(QJsonArray zones);
+    virtual QCoro::Task<QJsonArray> saveWateringSchedules(QJsonArray schedules);
+    virtual QCoro::Task<> saveWateringSettings(QJsonObject settings);
+    virtual QCoro::Task<QJsonObject> fetchMediaToken(QString mediaType, QString mediaId);
+
+    // Status reads.
+    virtual QCoro::Task<UpsStatus> fetchUpsStatus();
+    virtual QCoro::Task<GensetStatus> fetchGensetStatus();
+    virtual QCoro::Task<SolarStatus> fetchSolarStatus();
+    virtual QCoro::Task<AcSystemStatus> fetchAcStatus();
+    virtual QCoro::Task<QJsonObject> fetchWateringStatus();
+    virtual QCoro::Task<QJsonObject> fetchEnergyMeterHistory(QString objectId);
+    virtual QCoro::Task<QJsonObject> fetchSolarPanelHistory(QString objectId);
+    virtual QCoro::Task<NetworkStatus> fetchNetworkStatus();
+    virtual QCoro::Task<QList<NetworkEvent>> fetchNetworkEvents();
+
+    // Quiet operations: they never raise a gateway error.
+    virtual QCoro::Task<std::optional<HistoryQueryResult>> fetchHistoryQuery(QString channelId, QString date,
+                                                                            QString range);
+    virtual QCoro::Task<std::optional<QList<SwitchScheduleTimer>>>
+    saveSwitchScheduleTimers(QString objectId, QList<SwitchScheduleTimer> timers);
+    virtual QCoro::Task<> broadcastNavigate(QString objectId, QString pageId);
+    virtual QCoro::Task<std::optional<QByteArray>> fetchCameraPoster(QString cameraId);
+    virtual QCoro::Task<std::optional<QJsonObject>> fetchIntercomRing();
+    virtual QCoro::Task<> reportIntercomEvent(IntercomEvent event);
+    virtual QCoro::Task<> hangupIntercomCall(QString mediaId);
+    virtual QCoro::Task<QList<IntercomCapture>> fetchIntercomCaptures(QStringList deviceIds);
 
     // Resolutions.
     static QCoro::Task<SignIn> loginFollowingRedirect(ConnectionSettings settings, GatewayContext context,
@@ -126,6 +225,13 @@ private:
     std::optional<AppUser> m_user;
     std::optional<QString> m_projectDigest;
     bool m_projectChanged = true;
+    std::optional<QDateTime> m_lastStreamActivity;
+    QPointer<GatewayEventStream> m_eventStream;
+
+    // One command or read on the active base URL: a POST with a JSON body of
+    // ordered keys (the order the gateway documents), or a GET.
+    QCoro::Task<GatewayAnswer> call(QByteArray method, QString pathAndQuery, QList<QPair<QString, QJsonValue>> body,
+                                           ms timeout);
 };
 
 } // namespace tamsorel
