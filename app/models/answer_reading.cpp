@@ -47,22 +47,7 @@ std::optional<QJsonValue> present(const QJsonObject &source, QLatin1StringView k
 
 QString describeType(const QJsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return QStringLiteral("text");
-    case QJsonValue::Double:
-        return QStringLiteral("a number");
-    case QJsonValue::Bool:
-        return QStringLiteral("a boolean");
-    case QJsonValue::Array:
-        return QStringLiteral("a list");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("null");
+    return json::describeType(value.type());
 }
 
 std::optional<double> number(const QJsonObject &source, QLatin1StringView key)
