@@ -61,9 +61,9 @@ public:
     const ConnectionSettings &settings() const { return m_settings; }
     const GatewayContext &context() const { return m_context; }
     std::optional<QString> token() const { return m_token; }
-    std::optional<AppUser> user() const { return m_user; }
+    virtual std::optional<AppUser> user() const { return m_user; }
     std::optional<QString> projectDigest() const { return m_projectDigest; }
-    bool projectChanged() const { return m_projectChanged; }
+    virtual bool projectChanged() const { return m_projectChanged; }
 
     // The local or cloud base URL, as the mode says; every endpoint URL is
     // this followed by the endpoint's path.
@@ -76,7 +76,7 @@ public:
     virtual QCoro::Task<> fetchCurrentUser();
     QCoro::Task<std::optional<QString>> loadStoredToken();
     QCoro::Task<> clearToken();
-    QString deviceId();
+    virtual QString deviceId();
     QCoro::Task<std::optional<Credentials>> loadRememberedCredentials();
     QCoro::Task<std::optional<Credentials>> loadRememberedCredentialsAnyMode();
     QCoro::Task<bool> usedBorrowedCredentials();
@@ -91,7 +91,7 @@ public:
     // never logged. The stream closes when it is deleted or on
     // closeEventStream().
     std::unique_ptr<GatewayEventStream> openEventStream() override;
-    void closeEventStream();
+    virtual void closeEventStream();
     std::optional<QDateTime> lastStreamActivity() const override { return m_lastStreamActivity; }
     void markStreamActivity() override { m_lastStreamActivity = m_context.clock->now(); }
     // A KNX group write; false when the gateway did not confirm it.
