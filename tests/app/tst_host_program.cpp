@@ -9,6 +9,7 @@ class TestHostProgram : public QObject {
 private Q_SLOTS:
     void writesTheScreenshotAndExits();
     void reportsAnUnwritablePath();
+    void showsTheDemoDashboard();
 
 private:
     static QProcessEnvironment environmentWithShot(const QString &shot);
@@ -47,6 +48,33 @@ void TestHostProgram::writesTheScreenshotAndExits()
     QCOMPARE(shot.size(), QSize(1600, 960));
     // The app's own page colour fills the box, not the harness's black.
     QCOMPARE(shot.pixelColor(10, 10), QColor(0x0E, 0x0E, 0x10));
+}
+
+void TestHostProgram::showsTheDemoDashboard()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("demo.png"));
+
+    QProcess host;
+    auto environment = environmentWithShot(path + QStringLiteral("|800x480@1|3"));
+    environment.insert(QStringLiteral("TAMSOREL_DEMO"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("TAMSOREL_DEMO_PAGE"));
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(TAMSOREL_CLIENT_PATH), {});
+    QVERIFY2(host.waitForFinished(60000), "the host did not exit by itself");
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 0);
+
+    const QImage shot(path);
+    QVERIFY(!shot.isNull());
+    QCOMPARE(shot.size(), QSize(800, 480));
+    // The selected sub-page tab's accent bar at the foot of the header shows
+    // the dashboard replaced the bootstrap spinner.
+    bool accentBar = false;
+    for (int x = 0; x < shot.width() && !accentBar; ++x)
+        accentBar = shot.pixelColor(x, 60) == QColor(0x5A, 0x3F, 0xF0);
+    QVERIFY2(accentBar, "the demo dashboard is not on the screenshot");
 }
 
 void TestHostProgram::reportsAnUnwritablePath()

@@ -1,0 +1,307 @@
+#include "gateway_test_context.h"
+#include "task_runner.h"
+
+#include "app_resources.h"
+#include "rendering/dashboard_canvas.h"
+#include "rendering/popup_page_overlay.h"
+#include "screens/dashboard_device_popups.h"
+#include "screens/dashboard_screen.h"
+#include "screens/root_navigator.h"
+#include "screens/widgets/connection_lost_banner.h"
+#include "screens/widgets/dashboard_header.h"
+#include "screens/widgets/header_buttons.h"
+#include "services/demo_gateway_client.h"
+#include "services/live_value_feed.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+
+using namespace tamsorel;
+using namespace tamsorel::testing;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+// The dashboard on the bundled demo, the way the demo start opens it.
+class TestDashboardScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { initAppResources(); }
+
+    void appliesTheProjectAndShowsTheStartPage();
+    void tabsAndThePanelListSwitchPages();
+    void honoursTheStartPageRequest_data();
+    void honoursTheStartPageRequest();
+    void navigatesAndGoesBackThroughTheHistory();
+    void aMouseSwipeChangesTheSubPage();
+    void keepsThirtyPagesOfHistory();
+    void opensAndClosesAPopupPage();
+    void showsTheBannerWhileTheConnectionIsLost();
+    void saysSoForAProjectWithoutPages();
+    void tellsThatDeviceControlsComeLater();
+
+private:
+    std::unique_ptr<DashboardScreen> openDashboard(const std::optional<QString> &request = std::nullopt,
+                                                   const std::optional<ProjectConfig> &project = std::nullopt);
+    static bool isShown(const DashboardScreen &screen, const char *pageName);
+
+    GatewayTestContext m_test;
+};
+
+std::unique_ptr<DashboardScreen> TestDashboardScreen::openDashboard(const std::optional<QString> &request,
+                                                                    const std::optional<ProjectConfig> &project)
+{
+    // The demo's own ticks would end a lost connection; the tests decide.
+    std::unique_ptr<DemoGatewayClient> client =
+        run(DemoGatewayClient::open(m_test.context(), DemoGatewayTiming{std::chrono::hours(1)}));
+    const ProjectConfig initial = project.value_or(client->project());
+    auto screen = std::make_unique<DashboardScreen>(std::move(client), initial, request);
+    screen->resize(1280, 800);
+    return screen;
+}
+
+bool TestDashboardScreen::isShown(const DashboardScreen &screen, const char *pageName)
+{
+    const auto *stack = qobject_cast<QStackedLayout *>(screen.layout());
+    return stack && stack->currentWidget() && stack->currentWidget()->objectName() == QLatin1String(pageName);
+}
+
+void TestDashboardScreen::appliesTheProjectAndShowsTheStartPage()
+{
+    const auto screen = openDashboard();
+    QVERIFY(screen->hasProject());
+    QVERIFY(!screen->isLoading());
+    QVERIFY(isShown(*screen, "dashboard-content"));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+    QVERIFY(screen->canvas());
+    QCOMPARE(screen->canvas()->page().id(), QStringLiteral("home-overview"));
+    QVERIFY(!screen->canvas()->page().objects().isEmpty());
+
+    // The header lists Home's sub-pages, popup pages left out, the first one selected.
+    const QList<PageTab *> tabs = screen->header()->findChildren<PageTab *>();
+    QCOMPARE(tabs.size(), 5);
+    QCOMPARE(tabs.first()->text(), QStringLiteral("Overview"));
+    QVERIFY(tabs.first()->isChecked());
+    QVERIFY(!tabs.at(1)->isChecked());
+    QCOMPARE(screen->header()->findChild<PanelSelector *>()->text(), QStringLiteral("Home"));
+    // The demo user has no return-after-inactivity.
+    QVERIFY(!screen->isInactivityTimerActive());
+
+    // The live feed is running once the first snapshot is in.
+    QTRY_VERIFY(screen->client().lastStreamActivity().has_value());
+}
+
+void TestDashboardScreen::tabsAndThePanelListSwitchPages()
+{
+    const auto screen = openDashboard();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+
+    PageTab *living = nullptr;
+    for (PageTab *tab : screen->header()->findChildren<PageTab *>())
+        if (tab->pageId() == QLatin1String("home-living"))
+            living = tab;
+    QVERIFY(living);
+    QTest::mouseClick(living, Qt::LeftButton);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-living"));
+    QCOMPARE(screen->navigation().slideDirection(), 1);
+    QCOMPARE(screen->canvas()->page().id(), QStringLiteral("home-living"));
+    // The new page slides in and the pictures go once it is in place.
+    QVERIFY(screen->findChild<QWidget *>(QStringLiteral("page-slide")));
+    QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("page-slide")));
+    // Tabs do not write history.
+    QVERIFY(screen->navigation().pageHistory().isEmpty());
+
+    QTest::mouseClick(screen->header()->findChild<PanelSelector *>(), Qt::LeftButton);
+    QVERIFY(screen->header()->isPanelListOpen());
+    PanelRow *energy = nullptr;
+    for (PanelRow *row : screen->findChildren<PanelRow *>())
+        if (row->pageId() == QLatin1String("energy"))
+            energy = row;
+    QVERIFY(energy);
+    QTest::mouseClick(energy, Qt::LeftButton);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("energy-flow"));
+    QTRY_VERIFY(!screen->header()->isPanelListOpen());
+    QCOMPARE(screen->header()->findChild<PanelSelector *>()->text(), QStringLiteral("Energy"));
+    QCOMPARE(screen->header()->findChildren<PageTab *>().size(), 6);
+
+    // Swipes step through the sub-pages and stop at either end.
+    const QStringList energyPages{QStringLiteral("energy-flow"), QStringLiteral("energy-history")};
+    screen->swipeToAdjacentPage(energyPages, screen->currentPageId(), -1);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("energy-flow"));
+    screen->swipeToAdjacentPage(energyPages, screen->currentPageId(), 1);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("energy-history"));
+    QCOMPARE(screen->navigation().slideDirection(), 1);
+}
+
+void TestDashboardScreen::honoursTheStartPageRequest_data()
+{
+    QTest::addColumn<std::optional<QString>>("request");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("panel and sub-page") << std::optional<QString>(QStringLiteral("Energy/History"))
+                                        << QStringLiteral("energy-history");
+    QTest::newRow("any case, bars ignored") << std::optional<QString>(QStringLiteral(" eNeR|gY / solar |array "))
+                                            << QStringLiteral("energy-array");
+    QTest::newRow("panel alone") << std::optional<QString>(QStringLiteral("Climate"))
+                                 << QStringLiteral("climate-rooms");
+    QTest::newRow("unknown sub-page") << std::optional<QString>(QStringLiteral("Climate/Attic"))
+                                      << QStringLiteral("climate-rooms");
+    QTest::newRow("unknown panel") << std::optional<QString>(QStringLiteral("Attic/Roof"))
+                                   << QStringLiteral("home-overview");
+    QTest::newRow("blank") << std::optional<QString>(QStringLiteral("  ")) << QStringLiteral("home-overview");
+    QTest::newRow("none") << std::optional<QString>() << QStringLiteral("home-overview");
+}
+
+void TestDashboardScreen::honoursTheStartPageRequest()
+{
+    QFETCH(std::optional<QString>, request);
+    QFETCH(QString, expected);
+    const auto screen = openDashboard(request);
+    QCOMPARE(screen->currentPageId(), expected);
+    QCOMPARE(screen->canvas()->page().id(), expected);
+}
+
+void TestDashboardScreen::navigatesAndGoesBackThroughTheHistory()
+{
+    const auto screen = openDashboard();
+
+    // A top-level page shows its first sub-page.
+    screen->navigateToPage(QStringLiteral("energy"));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("energy-flow"));
+    QCOMPARE(screen->navigation().pageHistory(), QStringList{QStringLiteral("home-overview")});
+
+    // The page already shown adds nothing; an unknown page does nothing.
+    screen->navigateToPage(QStringLiteral("energy-flow"));
+    screen->navigateToPage(QStringLiteral("no-such-page"));
+    QCOMPARE(screen->navigation().pageHistory(), QStringList{QStringLiteral("home-overview")});
+
+    screen->navigateToPage(QStringLiteral("climate-vrf"));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("climate-vrf"));
+    QCOMPARE(screen->canvas()->page().id(), QStringLiteral("climate-vrf"));
+
+    screen->goBackToPreviousPage();
+    QCOMPARE(screen->currentPageId(), QStringLiteral("energy-flow"));
+    QCOMPARE(screen->canvas()->page().id(), QStringLiteral("energy-flow"));
+    screen->goBackToPreviousPage();
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+    QVERIFY(screen->navigation().pageHistory().isEmpty());
+
+    screen->goBackToPreviousPage();
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+}
+
+void TestDashboardScreen::aMouseSwipeChangesTheSubPage()
+{
+    const auto screen = openDashboard();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    QWidget *canvas = screen->canvas();
+    // The strip above the first row of the page is empty, so no object takes the press.
+    const QPoint start(canvas->width() / 2, 8);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, start);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, start - QPoint(200, 0), 20);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-living"));
+
+    // A short drag is no swipe.
+    QTest::mousePress(screen->canvas(), Qt::LeftButton, {}, start);
+    QTest::mouseRelease(screen->canvas(), Qt::LeftButton, {}, start + QPoint(100, 0), 20);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-living"));
+
+    QTest::mousePress(screen->canvas(), Qt::LeftButton, {}, start);
+    QTest::mouseRelease(screen->canvas(), Qt::LeftButton, {}, start + QPoint(200, 0), 20);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+}
+
+void TestDashboardScreen::keepsThirtyPagesOfHistory()
+{
+    const auto screen = openDashboard();
+    const QStringList pages{QStringLiteral("energy-flow"), QStringLiteral("climate-rooms")};
+    for (int i = 0; i < 31; ++i)
+        screen->navigateToPage(pages.at(i % 2));
+    const QStringList history = screen->navigation().pageHistory();
+    QCOMPARE(history.size(), DashboardNavigation::kHistoryLimit);
+    // The oldest entry, the start page, was dropped.
+    QVERIFY(!history.contains(QStringLiteral("home-overview")));
+    QCOMPARE(history.last(), QStringLiteral("climate-rooms"));
+}
+
+void TestDashboardScreen::opensAndClosesAPopupPage()
+{
+    const auto screen = openDashboard();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+
+    screen->navigateToPage(QStringLiteral("home-scenes"));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+    QCOMPARE(screen->navigation().openPopupPageId(), std::optional<QString>(QStringLiteral("home-scenes")));
+    QVERIFY(screen->popupOverlay());
+    QVERIFY(screen->popupOverlay()->isVisible());
+    const auto *popupCanvas = screen->popupOverlay()->findChild<DashboardCanvas *>();
+    QVERIFY(popupCanvas);
+    QCOMPARE(popupCanvas->page().id(), QStringLiteral("home-scenes"));
+
+    auto *close = screen->popupOverlay()->findChild<QToolButton *>();
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(screen->navigation().openPopupPageId(), std::nullopt);
+    QTRY_VERIFY(!screen->popupOverlay());
+
+    // The system's back action closes it too.
+    screen->navigateToPage(QStringLiteral("home-scenes"));
+    QVERIFY(screen->popupOverlay());
+    QTest::keyClick(screen.get(), Qt::Key_Back);
+    QCOMPARE(screen->navigation().openPopupPageId(), std::nullopt);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+    QTRY_VERIFY(!screen->popupOverlay());
+
+    // Navigating on closes an open popup page.
+    screen->navigateToPage(QStringLiteral("home-scenes"));
+    QVERIFY(screen->popupOverlay());
+    screen->navigateToPage(QStringLiteral("energy"));
+    QTRY_VERIFY(!screen->popupOverlay());
+}
+
+void TestDashboardScreen::showsTheBannerWhileTheConnectionIsLost()
+{
+    const auto screen = openDashboard();
+    auto *banner = screen->findChild<ConnectionLostBanner *>();
+    QVERIFY(banner);
+    QVERIFY(banner->isHidden());
+    QTRY_VERIFY(screen->client().lastStreamActivity().has_value());
+
+    // A stream silent for longer than the feed tolerates is reported lost.
+    m_test.clock->advance(std::chrono::minutes(2));
+    screen->liveValueFeed().checkStaleness();
+    QVERIFY(screen->liveValueFeed().connectionLost());
+    QVERIFY(!banner->isHidden());
+    QCOMPARE(banner->findChild<QLabel *>()->text(),
+             QStringLiteral("Lost connection with server. Reconnecting..."));
+}
+
+void TestDashboardScreen::saysSoForAProjectWithoutPages()
+{
+    const auto screen = openDashboard(std::nullopt, ProjectConfig());
+    QVERIFY(screen->hasProject());
+    QVERIFY(isShown(*screen, "dashboard-no-pages"));
+    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("dashboard-no-pages-text"))->text(),
+             QStringLiteral("This project has no pages yet."));
+}
+
+void TestDashboardScreen::tellsThatDeviceControlsComeLater()
+{
+    RootNavigator navigator;
+    auto owned = openDashboard();
+    DashboardScreen *screen = owned.release();
+    navigator.push(screen);
+    navigator.resize(1280, 800);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    screen->openPopup(PopupRequest{});
+    QCOMPARE(navigator.currentMessage(), QStringLiteral("This control opens in a later version."));
+}
+
+QTEST_MAIN(TestDashboardScreen)
+#include "tst_dashboard_screen.moc"
