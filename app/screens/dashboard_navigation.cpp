@@ -200,4 +200,12 @@ bool DashboardNavigation::closePopup()
     return true;
 }
 
+QStringList DashboardNavigation::idsOf(const QList<NavigationPage> &pages)
+{
+    QStringList ids;
+    for (const NavigationPage &page : pages)
+        ids.append(page.id());
+    return ids;
+}
+
 } // namespace tamsorel

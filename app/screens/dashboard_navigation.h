@@ -18,6 +18,8 @@ class DashboardNavigation {
 public:
     static constexpr int kHistoryLimit = 30;
 
+    static QStringList idsOf(const QList<NavigationPage> &pages);
+
     // The first sub-page that is not a popup page, else the first page.
     static std::optional<QString> defaultStartPageId(const ProjectConfig &project);
     // "<panel>/<sub-page>" by name, ignoring case, blanks around and every

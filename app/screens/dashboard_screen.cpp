@@ -57,13 +57,6 @@ QString errorText(const std::exception &error)
     return QString::fromStdString(error.what());
 }
 
-QStringList idsOf(const QList<NavigationPage> &pages)
-{
-    QStringList ids;
-    for (const NavigationPage &page : pages)
-        ids.append(page.id());
-    return ids;
-}
 
 } // namespace
 
@@ -161,7 +154,7 @@ QWidget *DashboardScreen::buildContentPage()
     m_header->setOverlayHost(this);
     connect(m_header, &DashboardHeader::panelChosen, this, &DashboardScreen::navigateToPage);
     connect(m_header, &DashboardHeader::subPageChosen, this,
-            [this](const QString &id) { selectSubPage(idsOf(m_navigation.currentSubPages()), id); });
+            [this](const QString &id) { selectSubPage(DashboardNavigation::idsOf(m_navigation.currentSubPages()), id); });
     layout->addWidget(m_header);
 
     m_pageArea = new QWidget(content);

@@ -10,17 +10,6 @@
 // swipes between sub-pages and the system's back action.
 
 namespace tamsorel {
-namespace {
-
-QStringList idsOf(const QList<NavigationPage> &pages)
-{
-    QStringList ids;
-    for (const NavigationPage &page : pages)
-        ids.append(page.id());
-    return ids;
-}
-
-} // namespace
 
 bool DashboardScreen::eventFilter(QObject *watched, QEvent *event)
 {
@@ -63,7 +52,7 @@ void DashboardScreen::trackSwipe(QObject *watched, QEvent *event)
     }
     const auto step = m_swipe.release(0, mouse->globalPosition(), time, 0);
     if (step)
-        swipeToAdjacentPage(idsOf(m_navigation.currentSubPages()), m_navigation.currentPageId(), *step);
+        swipeToAdjacentPage(DashboardNavigation::idsOf(m_navigation.currentSubPages()), m_navigation.currentPageId(), *step);
 }
 
 void DashboardScreen::resetInactivityTimer()
