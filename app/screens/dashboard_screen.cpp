@@ -10,6 +10,7 @@
 #include "screens/widgets/dashboard_header.h"
 #include "screens/widgets/page_slide.h"
 #include "screens/widgets/progress_ring.h"
+#include "services/error_message.h"
 #include "services/demo_gateway_client.h"
 #include "services/gateway_client.h"
 #include "services/gateway_errors.h"
@@ -48,13 +49,6 @@ QWidget *plainPage(QWidget *parent, const QString &objectName)
     page->setObjectName(objectName);
     fillBackground(page, QColor::fromRgba(kPlainBackground));
     return page;
-}
-
-QString errorText(const std::exception &error)
-{
-    if (const auto *gateway = dynamic_cast<const GatewayException *>(&error))
-        return gateway->message();
-    return QString::fromStdString(error.what());
 }
 
 
@@ -190,7 +184,7 @@ QCoro::Task<> DashboardScreen::load()
             handleAuthFailure();
     } catch (const std::exception &error) {
         if (self)
-            showError(errorText(error));
+            showError(tamsorel::errorMessage(error));
     }
 }
 
@@ -236,7 +230,7 @@ QCoro::Task<> DashboardScreen::applyProject(ProjectConfig project)
     } catch (const std::exception &error) {
         if (!self)
             co_return;
-        qWarning().noquote() << QStringLiteral("Initial snapshot fetch failed: ") + errorText(error);
+        qWarning().noquote() << QStringLiteral("Initial snapshot fetch failed: ") + tamsorel::errorMessage(error);
     }
     m_feed->subscribe();
 }
@@ -267,7 +261,7 @@ QCoro::Task<> DashboardScreen::refreshProjectInBackground()
             handleAuthFailure();
     } catch (const std::exception &error) {
         if (self)
-            qWarning().noquote() << QStringLiteral("Background project refresh failed: ") + errorText(error);
+            qWarning().noquote() << QStringLiteral("Background project refresh failed: ") + tamsorel::errorMessage(error);
     }
 }
 
@@ -291,7 +285,7 @@ QCoro::Task<> DashboardScreen::periodicRefresh()
             handleAuthFailure();
     } catch (const std::exception &error) {
         if (self)
-            qWarning().noquote() << QStringLiteral("Periodic snapshot refresh failed: ") + errorText(error);
+            qWarning().noquote() << QStringLiteral("Periodic snapshot refresh failed: ") + tamsorel::errorMessage(error);
     }
 }
 

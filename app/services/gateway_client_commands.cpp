@@ -3,6 +3,7 @@
 #include "gateway_client.h"
 
 #include "services/endpoint_judgements.h"
+#include "services/error_message.h"
 #include "services/gateway_errors.h"
 #include "services/json_text.h"
 
@@ -511,14 +512,7 @@ QCoro::Task<QList<IntercomCapture>> GatewayClient::fetchIntercomCaptures(QString
         }
         co_return captures;
     } catch (const std::exception &error) {
-        const auto *format = dynamic_cast<const AnswerFormatError *>(&error);
-        const auto *transport = dynamic_cast<const HttpTransportError *>(&error);
-        const auto *timeout = dynamic_cast<const TimeoutError *>(&error);
-        const QString text = format ? format->message()
-            : transport             ? transport->text()
-            : timeout               ? timeout->text()
-                                    : QString::fromUtf8(error.what());
-        qDebug().noquote() << QStringLiteral("[captures] failed: ") + text;
+        qDebug().noquote() << QStringLiteral("[captures] failed: ") + errorMessage(error);
         co_return {};
     }
 }

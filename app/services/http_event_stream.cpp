@@ -1,5 +1,6 @@
 #include "http_event_stream.h"
 
+#include "services/error_message.h"
 #include "services/event_stream_decoder.h"
 
 #include <QPointer>
@@ -90,14 +91,7 @@ QCoro::Task<> HttpEventStream::run(QUrl url)
     } catch (const std::exception &error) {
         if (!stillOpen())
             co_return;
-        QString text;
-        if (const auto *timeout = dynamic_cast<const TimeoutError *>(&error))
-            text = timeout->text();
-        else if (const auto *transport = dynamic_cast<const HttpTransportError *>(&error))
-            text = transport->text();
-        else
-            text = QString::fromUtf8(error.what());
-        Q_EMIT failed(false, QStringLiteral("Live-value stream error: ") + text);
+        Q_EMIT failed(false, QStringLiteral("Live-value stream error: ") + errorMessage(error));
         co_return;
     }
     if (stillOpen())

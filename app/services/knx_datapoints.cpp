@@ -1,5 +1,7 @@
 #include "knx_datapoints.h"
 
+#include "models/json_reading.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,23 +24,6 @@ const QRegularExpression &firstNumberPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
     return pattern;
-}
-
-QString jsonAsText(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return QStringLiteral("null");
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
-    }
 }
 
 std::optional<double> parseDecimal(const QString &text)
@@ -122,7 +107,7 @@ std::optional<double> decodeKnxTelegramValue(const QJsonValue &value, const QStr
     if (value.isBool())
         return value.toBool() ? 1.0 : 0.0;
 
-    const QString text = jsonAsText(value).trimmed();
+    const QString text = json::toText(value).trimmed();
     if (text.isEmpty())
         return std::nullopt;
 

@@ -1,5 +1,6 @@
 #include "live_value_store.h"
 
+#include "models/json_reading.h"
 #include "services/knx_datapoints.h"
 
 #include <QDateTime>
@@ -31,17 +32,6 @@ bool isNewer(const QJsonObject &candidate, const QJsonObject &best)
     return !bestTime || *bestTime < *candidateTime;
 }
 
-QString jsonText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
-
 bool isBlank(const QJsonValue &value)
 {
     if (value.isUndefined() || value.isNull())
@@ -58,7 +48,7 @@ QHash<QString, QJsonObject> keptTelegrams(const QJsonArray &telegrams)
         if (!item.isObject())
             continue;
         const QJsonObject telegram = item.toObject();
-        const QString destination = jsonText(telegram.value(QLatin1String("destination"))).trimmed();
+        const QString destination = json::toText(telegram.value(QLatin1String("destination"))).trimmed();
         if (destination.isEmpty() || isBlank(telegram.value(QLatin1String("value"))))
             continue;
         const auto existing = kept.constFind(destination);
@@ -200,7 +190,7 @@ std::optional<double> LiveValueStore::systemValueAsNumber(const QJsonValue &valu
     if (value.isBool())
         return value.toBool() ? 1.0 : 0.0;
     bool ok = false;
-    const double number = jsonText(value).trimmed().toDouble(&ok);
+    const double number = json::toText(value).trimmed().toDouble(&ok);
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 

@@ -51,22 +51,26 @@ bool usesPressReleaseSwitch(const SmartObject &object)
 
 QString getSwitchValueDpt(const SmartObject &object)
 {
-    const QString type = object.knxDataType().value_or(QString()).trimmed();
-    const auto matches = [&type](const QString &pattern) {
-        return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(type);
+    // Compiled once: the type text is looked at on every switch press.
+    const auto pattern = [](const char *expression) {
+        return QRegularExpression(QString::fromLatin1(expression), QRegularExpression::CaseInsensitiveOption);
     };
-    if (const auto dpt = matches(QStringLiteral("dpt\\s*(\\d+(?:\\.\\d+)?)")); dpt.hasMatch())
+    static const QRegularExpression dptNumber = pattern("dpt\\s*(\\d+(?:\\.\\d+)?)");
+    static const QList<QPair<QRegularExpression, QString>> byDescription = {
+        {pattern("1\\s*bit"), kBitDpt},
+        {pattern("4\\s*bit"), QStringLiteral("3.007")},
+        {pattern("2\\s*byte.*float|float.*2\\s*byte"), QStringLiteral("9.001")},
+        {pattern("2\\s*byte"), QStringLiteral("7.001")},
+        {pattern("1\\s*byte|byte"), QStringLiteral("5.001")},
+    };
+
+    const QString type = object.knxDataType().value_or(QString()).trimmed();
+    if (const auto dpt = dptNumber.match(type); dpt.hasMatch())
         return dpt.captured(1);
-    if (matches(QStringLiteral("1\\s*bit")).hasMatch())
-        return kBitDpt;
-    if (matches(QStringLiteral("4\\s*bit")).hasMatch())
-        return QStringLiteral("3.007");
-    if (matches(QStringLiteral("2\\s*byte.*float|float.*2\\s*byte")).hasMatch())
-        return QStringLiteral("9.001");
-    if (matches(QStringLiteral("2\\s*byte")).hasMatch())
-        return QStringLiteral("7.001");
-    if (matches(QStringLiteral("1\\s*byte|byte")).hasMatch())
-        return QStringLiteral("5.001");
+    for (const auto &[expression, dpt] : byDescription) {
+        if (expression.match(type).hasMatch())
+            return dpt;
+    }
     return kBitDpt;
 }
 
