@@ -184,6 +184,26 @@ void BM_DensePageFrame(benchmark::State &state)
 }
 BENCHMARK(BM_DensePageFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// A live-value update of the dense page: what the dashboard does on every
+// snapshot or event (new object copies, same layout).
+void BM_DensePageLiveUpdate(benchmark::State &state)
+{
+    DenseCanvas page;
+    page.paintFrame();
+    const NavigationPage base = densePage();
+    QList<NavigationPage> rounds;
+    for (int r = 0; r < 2; ++r) {
+        QList<SmartObject> objects;
+        for (const SmartObject &object : base.objects())
+            objects.append(object.withLiveValue(double(r + 1), std::nullopt));
+        rounds.append(base.withObjects(objects));
+    }
+    int round = 0;
+    for (auto _ : state)
+        page.canvas->setPage(rounds[round++ % 2]);
+}
+BENCHMARK(BM_DensePageLiveUpdate)->Unit(benchmark::kMillisecond);
+
 // One animation frame of one energy line: what a panel repaints 60 times a
 // second per flowing line (the rest of the page is not repainted).
 void BM_EnergyFlowLineFrame(benchmark::State &state)
