@@ -2,6 +2,7 @@
 
 #include "screens/bootstrap_screen.h"
 #include "screens/root_navigator.h"
+#include "screens/widgets/on_screen_keyboard_controller.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -30,6 +31,9 @@ TamsorelClientApp::TamsorelClientApp(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigator);
     m_navigator->push(new BootstrapScreen);
+    // Wall panels may have no hardware keyboard: touch on a text field
+    // brings up the on-screen one over the bottom of the frame.
+    new OnScreenKeyboardController(this);
 }
 
 } // namespace tamsorel
