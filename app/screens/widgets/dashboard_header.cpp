@@ -1,7 +1,9 @@
 #include "dashboard_header.h"
 
 #include "rendering/clipart_resolver.h"
+#include "screens/widgets/call_status_icon.h"
 #include "screens/widgets/header_buttons.h"
+#include "screens/widgets/scrolling_tab_strip.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -9,8 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QScroller>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +19,7 @@ namespace tamsorel {
 namespace {
 
 constexpr int kPanelListWidth = 280;
+constexpr int kActionsPadding = 12;
 
 // Covers the host under the open list so a tap beside the list closes it.
 class PanelListLayer final : public QWidget {
@@ -49,7 +50,7 @@ DashboardHeader::DashboardHeader(QWidget *parent) : QWidget(parent)
     setFixedHeight(kHeight);
 
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 12, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     m_selector = new PanelSelector(this);
@@ -61,37 +62,40 @@ DashboardHeader::DashboardHeader(QWidget *parent) : QWidget(parent)
     });
     layout->addWidget(m_selector);
 
-    m_tabArea = new QScrollArea(this);
-    m_tabArea->setObjectName(QStringLiteral("sub-page-tabs"));
-    m_tabArea->setFrameShape(QFrame::NoFrame);
-    m_tabArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tabArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tabArea->setWidgetResizable(true);
+    m_tabs = new ScrollingTabStrip(this);
     // The tabs take what is left and scroll; they never squeeze the selector.
-    m_tabArea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_tabArea->viewport()->setAutoFillBackground(false);
-    m_tabs = new QWidget;
-    m_tabs->setAutoFillBackground(false);
-    m_tabLayout = new QHBoxLayout(m_tabs);
-    m_tabLayout->setContentsMargins(8, 0, 8, 0);
-    m_tabLayout->setSpacing(0);
-    m_tabArea->setWidget(m_tabs);
-    // setWidget turns the fill on; the header's own colour must show through.
-    m_tabs->setAutoFillBackground(false);
-    QScroller::grabGesture(m_tabArea->viewport(), QScroller::TouchGesture);
-    layout->addWidget(m_tabArea, 1);
+    m_tabs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    layout->addWidget(m_tabs, 1);
+
+    // The actions, after the divider that paintEvent draws at their left.
+    layout->addSpacing(kActionsPadding);
+    m_logo = new HeaderLogo(this);
+    layout->addWidget(m_logo);
+    layout->addSpacing(12);
+    m_callStatus = new CallStatusIcon(this);
+    layout->addWidget(m_callStatus);
+    layout->addSpacing(8);
 
     m_clock = new QLabel(this);
     m_clock->setObjectName(QStringLiteral("header-clock"));
-    m_clock->setContentsMargins(16, 0, 4, 0);
     m_clock->setStyleSheet(QStringLiteral("background: transparent;"));
+    QFont clockFont = m_clock->font();
+    clockFont.setPixelSize(13);
+    m_clock->setFont(clockFont);
     layout->addWidget(m_clock);
+    layout->addSpacing(4);
+
+    m_settings = new SettingsButton(this);
+    connect(m_settings, &QAbstractButton::clicked, this, &DashboardHeader::settingsRequested);
+    layout->addWidget(m_settings);
+    layout->addSpacing(8);
 
     auto *clockTimer = new QTimer(this);
     clockTimer->setInterval(1000);
     connect(clockTimer, &QTimer::timeout, this, &DashboardHeader::updateClock);
     clockTimer->start();
     updateClock();
+    applyColors();
 }
 
 DashboardHeader::~DashboardHeader()
@@ -107,6 +111,16 @@ void DashboardHeader::setClipart(std::shared_ptr<const ClipartResolver> resolver
 void DashboardHeader::setOverlayHost(QWidget *host)
 {
     m_overlayHost = host;
+}
+
+void DashboardHeader::setCallManager(CallManager *manager)
+{
+    m_callStatus->setCallManager(manager);
+}
+
+QColor DashboardHeader::backgroundColor() const
+{
+    return m_state.warningColor.value_or(m_state.theme.header);
 }
 
 void DashboardHeader::setState(const DashboardHeaderState &state)
@@ -125,17 +139,24 @@ void DashboardHeader::setState(const DashboardHeaderState &state)
         const auto icon = m_resolver ? m_resolver->picture(state.topLevelPage->clipartId()) : nullptr;
         m_selector->setPanel(*state.topLevelPage, icon, state.theme);
     }
-    QPalette clockPalette = m_clock->palette();
-    clockPalette.setColor(QPalette::WindowText, state.theme.foreground);
-    m_clock->setPalette(clockPalette);
-    QFont clockFont = m_clock->font();
-    clockFont.setPixelSize(13);
-    m_clock->setFont(clockFont);
+    applyColors();
+    const int side = std::max(state.insets.left(), state.insets.right());
+    setFixedHeight(kHeight + state.insets.top());
+    layout()->setContentsMargins(side, state.insets.top(), side, 0);
 
     if (tabsChanged)
         rebuildTabs();
-    for (PageTab *tab : m_tabs->findChildren<PageTab *>())
-        tab->setChecked(tab->pageId() == state.currentPageId);
+    int selected = -1;
+    for (qsizetype i = 0; i < state.subPages.size(); ++i) {
+        if (state.subPages.at(i).id() == state.currentPageId)
+            selected = int(i);
+    }
+    const QList<QWidget *> tabs = m_tabs->tabs();
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        if (auto *tab = qobject_cast<PageTab *>(tabs.at(i)))
+            tab->setChecked(i == selected);
+    }
+    m_tabs->setSelectedIndex(selected);
     if (isPanelListOpen())
         closePanelList();
     update();
@@ -143,17 +164,25 @@ void DashboardHeader::setState(const DashboardHeaderState &state)
 
 void DashboardHeader::rebuildTabs()
 {
-    while (QLayoutItem *item = m_tabLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    QList<QWidget *> tabs;
     for (const NavigationPage &page : m_state.subPages) {
         auto *tab = new PageTab(page, m_state.theme, m_tabs);
         const QString id = page.id();
         connect(tab, &QAbstractButton::clicked, this, [this, id] { Q_EMIT subPageChosen(id); });
-        m_tabLayout->addWidget(tab);
+        tabs.append(tab);
     }
-    m_tabLayout->addStretch(1);
+    m_tabs->setTabs(tabs);
+}
+
+void DashboardHeader::applyColors()
+{
+    const QColor foreground = m_state.theme.foreground;
+    QPalette clockPalette = m_clock->palette();
+    clockPalette.setColor(QPalette::WindowText, foreground);
+    m_clock->setPalette(clockPalette);
+    m_callStatus->setForeground(foreground);
+    m_settings->setForeground(foreground);
+    m_tabs->setColors(backgroundColor(), foreground);
 }
 
 void DashboardHeader::openPanelList()
@@ -231,10 +260,12 @@ void DashboardHeader::updateClock()
 void DashboardHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_state.theme.header);
+    painter.fillRect(rect(), backgroundColor());
     painter.setPen(QPen(m_state.theme.divider, 1));
-    const int x = m_clock->geometry().left();
-    painter.drawLine(QPointF(x + 0.5, 14), QPointF(x + 0.5, height() - 14));
+    // The divider between the tabs and the actions, across the bar below the inset.
+    const qreal x = m_logo->geometry().left() - kActionsPadding + 0.5;
+    const int top = m_state.insets.top();
+    painter.drawLine(QPointF(x, top + 14), QPointF(x, height() - 14));
 }
 
 } // namespace tamsorel

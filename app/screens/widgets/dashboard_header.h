@@ -3,20 +3,24 @@
 #include "models/navigation_page.h"
 #include "rendering/panel_theme.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
-class QHBoxLayout;
 class QLabel;
-class QScrollArea;
 
 namespace tamsorel {
 
+class CallManager;
+class CallStatusIcon;
 class ClipartResolver;
+class HeaderLogo;
 class PanelSelector;
+class ScrollingTabStrip;
+class SettingsButton;
 
 // What the header shows; the dashboard hands in a new one on every change.
 struct DashboardHeaderState {
@@ -25,10 +29,16 @@ struct DashboardHeaderState {
     QList<NavigationPage> subPages;
     QString currentPageId;
     PanelTheme theme;
+    // Set by the gateway to flag the header; it then replaces the theme's colour.
+    std::optional<QColor> warningColor;
+    // The screen's system insets: the top one adds to the height, the larger
+    // side one is kept clear on both sides.
+    QMargins insets;
 };
 
 // The strip above the page: the panel selector with its list, the sub-page
-// tabs and the clock. It only reports choices; the dashboard navigates.
+// tabs, and on the right the logo, the intercom status, the clock and the
+// settings button. It only reports choices; the dashboard acts on them.
 class DashboardHeader final : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +52,11 @@ public:
     // The widget the panel list opens over; taps anywhere on it outside the
     // list close the list.
     void setOverlayHost(QWidget *host);
+    // The intercom status follows this manager; none shows it unavailable.
+    void setCallManager(CallManager *manager);
+
+    // The header's colour now: the warning colour while one is set.
+    QColor backgroundColor() const;
 
     bool isPanelListOpen() const { return !m_panelList.isNull(); }
     void openPanelList();
@@ -53,6 +68,7 @@ public:
 Q_SIGNALS:
     void panelChosen(const QString &pageId);
     void subPageChosen(const QString &pageId);
+    void settingsRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,14 +76,16 @@ protected:
 private:
     void rebuildTabs();
     void updateClock();
+    void applyColors();
 
     std::shared_ptr<const ClipartResolver> m_resolver;
     DashboardHeaderState m_state;
     PanelSelector *m_selector = nullptr;
-    QScrollArea *m_tabArea = nullptr;
-    QWidget *m_tabs = nullptr;
-    QHBoxLayout *m_tabLayout = nullptr;
+    ScrollingTabStrip *m_tabs = nullptr;
+    HeaderLogo *m_logo = nullptr;
+    CallStatusIcon *m_callStatus = nullptr;
     QLabel *m_clock = nullptr;
+    SettingsButton *m_settings = nullptr;
     QPointer<QWidget> m_overlayHost;
     QPointer<QWidget> m_panelList;
 };

@@ -133,4 +133,58 @@ void PanelRow::paintEvent(QPaintEvent *)
                      QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textBox.width())));
 }
 
+SettingsButton::SettingsButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("header-settings"));
+    setToolTip(QStringLiteral("Settings"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(sizeHint());
+}
+
+void SettingsButton::setForeground(const QColor &foreground)
+{
+    m_foreground = foreground;
+    update();
+}
+
+void SettingsButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.scale(kIconSize / 24.0, kIconSize / 24.0);
+
+    // A gear on a 24-unit square centred on the origin: a ring with eight teeth.
+    QPainterPath gear;
+    gear.addEllipse(QPointF(0, 0), 7.4, 7.4);
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(-1.9, -10.4, 3.8, 5), 1, 1);
+        gear = gear.united(QTransform().rotate(tooth * 45).map(bar));
+    }
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0, 0), 3.2, 3.2);
+    painter.fillPath(gear.subtracted(hole), isDown() ? m_foreground.darker(130) : m_foreground);
+}
+
+HeaderLogo::HeaderLogo(QWidget *parent) : QWidget(parent), m_picture(kResource)
+{
+    setObjectName(QStringLiteral("header-logo"));
+    setFixedSize(kSize);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void HeaderLogo::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QSizeF shown = QSizeF(m_picture.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+    painter.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
+}
+
 } // namespace tamsorel
+

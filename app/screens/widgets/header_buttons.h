@@ -4,6 +4,7 @@
 #include "rendering/panel_theme.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 
 #include <memory>
 
@@ -67,6 +68,39 @@ private:
     NavigationPage m_page;
     std::shared_ptr<const ClipartPicture> m_icon;
     PanelTheme m_theme;
+};
+
+// The header's gear that opens the settings screen.
+class SettingsButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kIconSize = 22;
+    explicit SettingsButton(QWidget *parent = nullptr);
+    void setForeground(const QColor &foreground);
+    QSize sizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_foreground = Qt::white;
+};
+
+// The product logo at the head of the header's actions; nothing while the
+// picture is missing from the build.
+class HeaderLogo final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize kSize{100, 30};
+    static inline const QString kResource = QStringLiteral(":/assets/images/tamsorel-logo.png");
+    explicit HeaderLogo(QWidget *parent = nullptr);
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
 };
 
 } // namespace tamsorel
