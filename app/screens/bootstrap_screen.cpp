@@ -1,27 +1,35 @@
 #include "bootstrap_screen.h"
 
+#include "screens/connection_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/progress_ring.h"
 #include "services/demo_gateway_client.h"
-#include "services/gateway_context.h"
+#include "services/error_message.h"
+#include "services/gateway_client.h"
 
 #include <QDebug>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tamsorel {
 
-BootstrapScreen::BootstrapScreen(QWidget *parent) : QWidget(parent)
+BootstrapScreen::BootstrapScreen(GatewayContext context, BootstrapTiming timing, QWidget *parent)
+    : QWidget(parent), m_context(std::move(context)), m_timing(timing)
 {
     setObjectName(QStringLiteral("bootstrap-screen"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new ProgressRing(this), 0, Qt::AlignCenter);
     // Started from the event loop: the screen must sit in the navigator
     // before it can be replaced.
-    if (demoRequested())
-        QTimer::singleShot(0, this, [this] { startDemo(); });
+    QTimer::singleShot(0, this, [this] {
+        if (demoRequested())
+            startDemo();
+        else
+            startResume();
+    });
 }
 
 bool BootstrapScreen::demoRequested()
@@ -29,27 +37,128 @@ bool BootstrapScreen::demoRequested()
     return qEnvironmentVariable("TAMSOREL_DEMO") == QLatin1String("1");
 }
 
+bool BootstrapScreen::isStillDeciding() const
+{
+    const RootNavigator *navigator = RootNavigator::current();
+    return !m_done && navigator && navigator->top() == this;
+}
+
+void BootstrapScreen::moveTo(QWidget *next)
+{
+    if (!isStillDeciding()) {
+        delete next;
+        return;
+    }
+    m_done = true;
+    RootNavigator::current()->replace(next);
+}
+
+void BootstrapScreen::openConnection(std::unique_ptr<GatewayClient> client, std::optional<QString> message)
+{
+    if (!isStillDeciding())
+        return;
+    ConnectionScreenOptions options;
+    options.initialMessage = std::move(message);
+    moveTo(new ConnectionScreen(std::move(client), std::move(options)));
+}
+
+void BootstrapScreen::giveUp(const ConnectionSettings &settings, const QString &message)
+{
+    openConnection(std::make_unique<GatewayClient>(settings, m_context), message);
+}
+
 QCoro::Task<> BootstrapScreen::startDemo()
 {
     QPointer<BootstrapScreen> self(this);
+    // A desktop window has no orientation lock; telling the window system
+    // the content is landscape is the nearest equivalent.
+    if (qEnvironmentVariable("TAMSOREL_DEMO_LANDSCAPE") == QLatin1String("1")) {
+        if (QWindow *handle = window()->windowHandle())
+            handle->reportContentOrientationChange(Qt::LandscapeOrientation);
+    }
     try {
-        GatewayContext context = GatewayContext::standard();
-        DemoGatewayTiming timing;
-        QString assetPath = DemoGatewayClient::kAssetPath;
-        std::unique_ptr<DemoGatewayClient> client = co_await DemoGatewayClient::open(context, timing, assetPath);
-        if (!self)
+        std::unique_ptr<DemoGatewayClient> client = co_await DemoGatewayClient::open(m_context);
+        if (!self || !isStillDeciding())
             co_return;
-        ProjectConfig project = client->project();
+        const ProjectConfig project = client->project();
         std::optional<QString> startPage;
         if (qEnvironmentVariableIsSet("TAMSOREL_DEMO_PAGE"))
             startPage = qEnvironmentVariable("TAMSOREL_DEMO_PAGE");
-        RootNavigator *navigator = RootNavigator::current();
-        if (!navigator)
-            co_return;
-        navigator->replace(new DashboardScreen(std::move(client), project, startPage));
+        moveTo(new DashboardScreen(std::move(client), project, startPage));
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("The demo could not start: ") + QString::fromUtf8(error.what());
+        qWarning().noquote() << QStringLiteral("The demo could not start: ") + errorMessage(error);
     }
+}
+
+QCoro::Task<> BootstrapScreen::startResume()
+{
+    QPointer<BootstrapScreen> self(this);
+    const ConnectionSettings settings = ConnectionSettings::load(*m_context.preferences, m_context.relays);
+    QTimer::singleShot(m_timing.resumeTimeout, this, [this, settings] { giveUp(settings, kTimeoutMessage); });
+    try {
+        if (settings.autoMode)
+            co_await resumeAuto(settings);
+        else
+            co_await resumeExplicit(settings);
+    } catch (const std::exception &) {
+        if (self)
+            giveUp(settings, kResumeFailedMessage);
+    }
+}
+
+QCoro::Task<> BootstrapScreen::resumeAuto(ConnectionSettings settings)
+{
+    QPointer<BootstrapScreen> self(this);
+    std::unique_ptr<GatewayClient> client = co_await GatewayClient::resolveAutoResume(settings, m_context);
+    if (!self || !isStillDeciding())
+        co_return;
+    if (!client) {
+        openConnection(std::make_unique<GatewayClient>(settings, m_context));
+        co_return;
+    }
+    std::optional<ProjectConfig> cached = co_await client->loadCachedProject();
+    if (self && isStillDeciding())
+        moveTo(new DashboardScreen(std::move(client), std::move(cached)));
+}
+
+QCoro::Task<> BootstrapScreen::resumeExplicit(ConnectionSettings settings)
+{
+    QPointer<BootstrapScreen> self(this);
+    const ConnectionSettings resolved = co_await GatewayClient::resolveExplicitCloudSettings(settings, m_context);
+    if (!self || !isStillDeciding())
+        co_return;
+    auto client = std::make_unique<GatewayClient>(resolved, m_context);
+    const std::optional<QString> token = co_await client->loadStoredToken();
+    if (!self || !isStillDeciding())
+        co_return;
+    if (!token || token->isEmpty()) {
+        openConnection(std::move(client));
+        co_return;
+    }
+    std::optional<ProjectConfig> cached = co_await client->loadCachedProject();
+    if (!self || !isStillDeciding())
+        co_return;
+    // With pages to show the session is not checked here: the dashboard's
+    // background refresh finds an expired one and renews it.
+    if (cached) {
+        moveTo(new DashboardScreen(std::move(client), std::move(cached)));
+        co_return;
+    }
+    bool valid = true;
+    try {
+        co_await client->validateSession();
+    } catch (const std::exception &) {
+        valid = false;
+    }
+    if (!self || !isStillDeciding())
+        co_return;
+    if (valid) {
+        moveTo(new DashboardScreen(std::move(client)));
+        co_return;
+    }
+    co_await client->clearToken();
+    if (self)
+        openConnection(std::move(client));
 }
 
 } // namespace tamsorel

@@ -1,23 +1,55 @@
 #pragma once
 
+#include "services/connection_settings.h"
+#include "services/gateway_context.h"
+
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
+
 namespace tamsorel {
 
+class GatewayClient;
+
+struct BootstrapTiming {
+    // The longest a panel waits before the sign-in screen is shown.
+    std::chrono::milliseconds resumeTimeout = std::chrono::seconds(20);
+};
+
 // The first screen of every run: a spinner on a plain page while the app
-// decides where the user starts.
+// decides where the user starts — the demo, a resumed session on the
+// dashboard, or the sign-in screen — and then replaces itself by it.
 class BootstrapScreen final : public QWidget {
     Q_OBJECT
 public:
-    explicit BootstrapScreen(QWidget *parent = nullptr);
+    static inline const QString kTimeoutMessage =
+        QStringLiteral("Couldn't reach the gateway. Check the network connection and try again.");
+    static inline const QString kResumeFailedMessage =
+        QStringLiteral("Couldn't sign in automatically. Please sign in again.");
+
+    explicit BootstrapScreen(GatewayContext context = GatewayContext::standard(), BootstrapTiming timing = {},
+                             QWidget *parent = nullptr);
 
     // Demo mode is asked for with "TAMSOREL_DEMO" set to exactly "1".
     static bool demoRequested();
 
 private:
     QCoro::Task<> startDemo();
+    QCoro::Task<> startResume();
+    QCoro::Task<> resumeAuto(ConnectionSettings settings);
+    QCoro::Task<> resumeExplicit(ConnectionSettings settings);
+    void giveUp(const ConnectionSettings &settings, const QString &message);
+    void openConnection(std::unique_ptr<GatewayClient> client, std::optional<QString> message = std::nullopt);
+    // Only the first move away counts; a resume that ends after the
+    // time-out opened the sign-in screen finds the bootstrap done.
+    bool isStillDeciding() const;
+    void moveTo(QWidget *next);
+
+    GatewayContext m_context;
+    BootstrapTiming m_timing;
+    bool m_done = false;
 };
 
 } // namespace tamsorel

@@ -125,7 +125,7 @@ QList<NavigationPage> DashboardNavigation::panels() const
 {
     QList<NavigationPage> result;
     for (const NavigationPage &page : m_project.navigationPages()) {
-        if (!page.isSubPage())
+        if (!page.isSubPage() && !isHidden(page.id()))
             result.append(page);
     }
     return result;
@@ -144,7 +144,11 @@ QList<NavigationPage> DashboardNavigation::subPagesOf(const QString &topLevelId)
 QList<NavigationPage> DashboardNavigation::currentSubPages() const
 {
     const NavigationPage *topLevel = currentTopLevelPage();
-    return topLevel ? subPagesOf(topLevel->id()) : QList<NavigationPage>();
+    if (!topLevel)
+        return {};
+    QList<NavigationPage> shown = subPagesOf(topLevel->id());
+    shown.removeIf([this](const NavigationPage &page) { return isHidden(page.id()); });
+    return shown;
 }
 
 bool DashboardNavigation::navigateToPage(const QString &pageId)

@@ -4,6 +4,7 @@
 #include "services/app_user.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,10 @@ public:
     // the history stay as they were.
     void show(const ProjectConfig &project, const std::optional<QString> &startPageId);
 
+    // Pages a remote command hid; they leave the panel list and the tabs.
+    void setHiddenPageIds(const QSet<QString> &ids) { m_hiddenPageIds = ids; }
+    bool isHidden(const QString &pageId) const { return m_hiddenPageIds.contains(pageId); }
+
     const ProjectConfig &project() const { return m_project; }
     QString currentPageId() const { return m_currentPageId; }
     std::optional<QString> openPopupPageId() const { return m_openPopupPageId; }
@@ -48,7 +53,9 @@ public:
     const NavigationPage *currentTopLevelPage() const;
     const NavigationPage *page(const QString &id) const;
     QList<NavigationPage> panels() const;
+    // Every sub-page that is not a popup page, hidden or not.
     QList<NavigationPage> subPagesOf(const QString &topLevelId) const;
+    // The tabs: the current panel's sub-pages that are not hidden.
     QList<NavigationPage> currentSubPages() const;
 
     // Each returns whether anything shown changed.
@@ -63,6 +70,7 @@ private:
     std::optional<QString> m_openPopupPageId;
     QStringList m_history;
     int m_slideDirection = 0;
+    QSet<QString> m_hiddenPageIds;
 };
 
 } // namespace tamsorel

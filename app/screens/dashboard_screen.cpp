@@ -4,16 +4,20 @@
 #include "rendering/dashboard_canvas.h"
 #include "rendering/panel_theme.h"
 #include "rendering/popup_page_overlay.h"
+#include "screens/connection_screen.h"
 #include "screens/dashboard_device_popups.h"
 #include "screens/root_navigator.h"
+#include "screens/settings_screen.h"
 #include "screens/widgets/connection_lost_banner.h"
 #include "screens/widgets/dashboard_header.h"
-#include "screens/widgets/page_slide.h"
+#include "screens/widgets/page_slide_switcher.h"
+#include "screens/widgets/zoomable_canvas_area.h"
 #include "screens/widgets/progress_ring.h"
 #include "services/error_message.h"
 #include "services/demo_gateway_client.h"
 #include "services/gateway_client.h"
 #include "services/gateway_errors.h"
+#include "services/idle_call_manager.h"
 #include "services/live_value_feed.h"
 #include "services/live_value_store.h"
 #include "services/object_actions.h"
@@ -51,16 +55,30 @@ QWidget *plainPage(QWidget *parent, const QString &objectName)
     return page;
 }
 
+std::unique_ptr<CallManager> createCallManager(const DashboardEnvironment &environment, GatewayClient &client)
+{
+    if (environment.createCallManager)
+        return environment.createCallManager(client);
+    return std::make_unique<IdleCallManager>(client);
+}
+
+ConnectionMode otherMode(ConnectionMode mode)
+{
+    return mode == ConnectionMode::Local ? ConnectionMode::Cloud : ConnectionMode::Local;
+}
 
 } // namespace
 
 DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::optional<ProjectConfig> initialProject,
-                                 std::optional<QString> startPageRequest, QWidget *parent)
+                                 std::optional<QString> startPageRequest, DashboardEnvironment environment,
+                                 QWidget *parent)
     : QWidget(parent),
       m_client(std::move(client)),
       m_isDemo(dynamic_cast<DemoGatewayClient *>(m_client.get()) != nullptr),
+      m_timings(environment.timings),
+      m_callManager(createCallManager(environment, *m_client)),
       m_store(std::make_unique<LiveValueStore>()),
-      m_feed(std::make_unique<LiveValueFeed>(*m_client, *m_store, m_client->context().clock, LiveValueFeed::Timings{})),
+      m_feed(std::make_unique<LiveValueFeed>(*m_client, *m_store, m_client->context().clock, m_timings.feed)),
       m_pendingInitialProject(std::move(initialProject)),
       m_startPageRequest(std::move(startPageRequest))
 {
@@ -71,8 +89,16 @@ DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::opt
     connect(m_feed.get(), &LiveValueFeed::connectionLostChanged, this, [this](bool lost) { m_banner->setVisible(lost); });
     connect(m_feed.get(), &LiveValueFeed::projectUpdated, this, [this] { handleProjectUpdated(); });
     connect(m_feed.get(), &LiveValueFeed::sessionExpired, this, [this] { handleSessionExpired(); });
+    connect(m_feed.get(), &LiveValueFeed::failoverRequested, this, [this] { maybeAutoFailover(); });
+    connect(m_feed.get(), &LiveValueFeed::uiCommandReceived, this, &DashboardScreen::handleUiCommandEvent);
+    connect(m_feed.get(), &LiveValueFeed::navigationRequested, this, &DashboardScreen::handleRemoteNavigate);
 
-    m_refreshTimer.setInterval(kRefreshInterval);
+    m_callManager->setOnRingNavigate(
+        [this](const QString &functionId, const QString &pageId) { return navigateForIntercomCall(functionId, pageId); });
+    connect(m_callManager.get(), &CallManager::changed, this, &DashboardScreen::onCallStatusChanged);
+    m_callManager->startRingPolling();
+
+    m_refreshTimer.setInterval(m_timings.refreshInterval);
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { periodicRefresh(); });
     m_inactivityTimer.setSingleShot(true);
     connect(&m_inactivityTimer, &QTimer::timeout, this, &DashboardScreen::handleInactivityTimeout);
@@ -86,10 +112,21 @@ DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::opt
 
 DashboardScreen::~DashboardScreen()
 {
+    dispose();
+}
+
+void DashboardScreen::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
     qApp->removeEventFilter(this);
     m_inactivityTimer.stop();
     m_refreshTimer.stop();
     m_feed->stop();
+    disconnect(m_callManager.get(), nullptr, this, nullptr);
+    m_callManager->dispose();
+    // For the demo this stops its value ticker as well.
     m_client->closeEventStream();
 }
 
@@ -146,15 +183,15 @@ QWidget *DashboardScreen::buildContentPage()
 
     m_header = new DashboardHeader(content);
     m_header->setOverlayHost(this);
+    m_header->setCallManager(m_callManager.get());
+    connect(m_header, &DashboardHeader::settingsRequested, this, [this] { openSettings(); });
     connect(m_header, &DashboardHeader::panelChosen, this, &DashboardScreen::navigateToPage);
     connect(m_header, &DashboardHeader::subPageChosen, this,
             [this](const QString &id) { selectSubPage(DashboardNavigation::idsOf(m_navigation.currentSubPages()), id); });
     layout->addWidget(m_header);
 
-    m_pageArea = new QWidget(content);
+    m_pageArea = new PageSlideSwitcher(content);
     m_pageArea->setObjectName(QStringLiteral("dashboard-page-area"));
-    auto *areaLayout = new QVBoxLayout(m_pageArea);
-    areaLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pageArea, 1);
     return content;
 }
@@ -203,6 +240,8 @@ QCoro::Task<> DashboardScreen::applyProject(ProjectConfig project)
             startPageId = requested;
     }
     m_refreshTimer.start();
+    m_callManager->setIntercomDevices(visible.intercomDevices());
+    m_callManager->setDefaultRingtone(visible.defaultRingtoneEnabled(), visible.defaultRingtoneId());
 
     if (m_actions)
         m_actions->setProject(visible);
@@ -213,15 +252,16 @@ QCoro::Task<> DashboardScreen::applyProject(ProjectConfig project)
     m_resolver = std::make_shared<const ClipartResolver>(visible.clipartLibrary());
     m_hasProject = true;
     m_loading = false;
-    delete m_canvas;
+    // The new project may bring new clipart: its page gets a new canvas.
     m_canvas = nullptr;
     delete m_popup;
     m_shownPopupId.reset();
     render();
     Q_EMIT projectApplied();
 
-    resetInactivityTimer();
-    refreshUser();
+    // The user's refresh runs beside the snapshot; the inactivity rule
+    // needs the user it brings.
+    QCoro::Task<> userRefresh = refreshUser();
     try {
         const QJsonObject snapshot = co_await m_client->fetchInitialSnapshot();
         if (!self)
@@ -232,6 +272,10 @@ QCoro::Task<> DashboardScreen::applyProject(ProjectConfig project)
             co_return;
         qWarning().noquote() << QStringLiteral("Initial snapshot fetch failed: ") + tamsorel::errorMessage(error);
     }
+    co_await userRefresh;
+    if (!self)
+        co_return;
+    resetInactivityTimer();
     m_feed->subscribe();
 }
 
@@ -304,9 +348,58 @@ QCoro::Task<> DashboardScreen::handleAuthFailure()
         load();
         co_return;
     }
-    // Until the connection screen exists the user is only told; it will
-    // replace the whole stack here.
-    showToast(GatewayAuthException().message());
+    // The stored session is gone for good: sign in again. The new client
+    // carries only what this one stored.
+    auto signIn = std::make_unique<GatewayClient>(m_client->settings(), m_client->context());
+    if (RootNavigator *navigator = RootNavigator::current())
+        navigator->replaceAll(new ConnectionScreen(std::move(signIn)));
+}
+
+QCoro::Task<> DashboardScreen::maybeAutoFailover()
+{
+    if (m_failoverInProgress || m_isDemo)
+        co_return;
+    QPointer<DashboardScreen> self(this);
+    m_failoverInProgress = true;
+    const GatewayContext context = m_client->context();
+    const ConnectionSettings settings = m_client->settings().copyWith({.mode = otherMode(m_client->settings().mode)});
+    try {
+        auto candidate = std::make_unique<GatewayClient>(settings, context);
+        const std::optional<QString> token = co_await candidate->loadStoredToken();
+        if (!self)
+            co_return;
+        if (token && !token->isEmpty()) {
+            const std::optional<std::chrono::milliseconds> timeout = m_timings.failoverSessionCheck;
+            co_await candidate->validateSession(timeout);
+            if (self)
+                replaceWith(new DashboardScreen(std::move(candidate)));
+        } else if (const auto credentials = co_await candidate->loadRememberedCredentialsAnyMode()) {
+            if (!self)
+                co_return;
+            const QString username = credentials->username;
+            const QString password = credentials->password;
+            SignIn signIn = co_await GatewayClient::loginFollowingRedirect(settings, context, username, password);
+            if (self && std::holds_alternative<LoginSuccess>(signIn.result))
+                replaceWith(new DashboardScreen(std::move(signIn.client)));
+        }
+    } catch (const std::exception &) {
+        // A failover that does not work changes nothing the user sees; the
+        // stream keeps reconnecting.
+    }
+    if (self)
+        m_failoverInProgress = false;
+}
+
+void DashboardScreen::replaceWith(QWidget *screen)
+{
+    RootNavigator *navigator = RootNavigator::current();
+    if (navigator && navigator->top() == this) {
+        navigator->replace(screen);
+        return;
+    }
+    // Something else is on top (the demo, a dialog's screen): leave the user
+    // there; the next reconnect tries again.
+    delete screen;
 }
 
 QCoro::Task<> DashboardScreen::handleProjectUpdated()
@@ -316,7 +409,7 @@ QCoro::Task<> DashboardScreen::handleProjectUpdated()
     QPointer<DashboardScreen> self(this);
     m_updatingProject = true;
     showToast(QStringLiteral("Gateway project changed. Updating..."));
-    const std::chrono::milliseconds settle(700);
+    const std::chrono::milliseconds settle = m_timings.projectUpdateSettle;
     co_await sleepFor(settle);
     constexpr int kAttempts = 4;
     for (int attempt = 1; self && attempt <= kAttempts; ++attempt) {
@@ -324,7 +417,7 @@ QCoro::Task<> DashboardScreen::handleProjectUpdated()
         if (!self || !m_errorMessage)
             break;
         if (attempt < kAttempts) {
-            const std::chrono::milliseconds pause = std::chrono::seconds(3 * attempt);
+            const std::chrono::milliseconds pause = m_timings.projectUpdateRetryStep * attempt;
             co_await sleepFor(pause);
         }
     }
@@ -394,19 +487,22 @@ void DashboardScreen::render()
     header.subPages = m_navigation.currentSubPages();
     header.currentPageId = m_navigation.currentPage()->id();
     header.theme = theme;
+    if (const auto warning = m_uiCommands.headerWarningColor())
+        header.warningColor = QColor::fromRgba(*warning);
     m_header->setState(header);
 
-    const bool slides = m_canvas && m_navigation.slideDirection() != 0 && m_pageArea->isVisible()
-                        && m_canvas->page().id() != m_navigation.currentPage()->id();
-    const QPixmap before = slides ? m_pageArea->grab() : QPixmap();
-    if (!m_canvas) {
-        m_canvas = new DashboardCanvas(m_resolver, canvasCallbacks(), m_pageArea);
-        m_pageArea->layout()->addWidget(m_canvas);
+    // Every page shown gets a fresh area, so zoom never carries over.
+    const bool pageChanged = !m_canvas || m_canvas->page().id() != m_navigation.currentPage()->id();
+    if (pageChanged) {
+        const int direction = m_canvas ? m_navigation.slideDirection() : 0;
+        m_canvas = new DashboardCanvas(m_resolver, canvasCallbacks());
+        m_area = new ZoomableCanvasArea(m_canvas);
+        redrawPages();
+        m_pageArea->showPage(m_area, direction);
+    } else {
+        redrawPages();
     }
-    redrawPages();
     showState(State::Project);
-    if (slides)
-        PageSlide::start(m_pageArea, before, m_pageArea->grab(), m_navigation.slideDirection());
 }
 
 void DashboardScreen::redrawPages()
@@ -416,7 +512,7 @@ void DashboardScreen::redrawPages()
         const NavigationPage *topLevel = m_navigation.currentTopLevelPage();
         if (current && topLevel) {
             m_canvas->setSystemValues(m_store->systemValues());
-            m_canvas->setPage(current->withObjects(m_store->pageObjects(current->id())), topLevel->displayProfile(),
+            m_canvas->setPage(current->withObjects(shownObjects(current->id())), topLevel->displayProfile(),
                               topLevel->orientation());
         }
     }
@@ -459,7 +555,7 @@ void DashboardScreen::syncPopup()
     if (!layoutPage)
         layoutPage = page;
     m_popupCanvas->setSystemValues(m_store->systemValues());
-    m_popupCanvas->setPage(page->withObjects(m_store->pageObjects(page->id())), layoutPage->displayProfile(),
+    m_popupCanvas->setPage(page->withObjects(shownObjects(page->id())), layoutPage->displayProfile(),
                            layoutPage->orientation());
 }
 
@@ -511,6 +607,46 @@ void DashboardScreen::showToast(const QString &text)
         navigator->showMessage(text);
 }
 
+bool DashboardScreen::navigateForIntercomCall(const QString &functionId, const QString &pageId)
+{
+    Q_UNUSED(functionId);
+    if (!m_hasProject)
+        return false;
+    QString target = pageId;
+    if (target.isEmpty()) {
+        for (const NavigationPage &page : m_navigation.project().navigationPages()) {
+            const auto &objects = page.objects();
+            const bool hasIntercom = std::any_of(objects.begin(), objects.end(), [](const SmartObject &object) {
+                return object.type() == QLatin1String("intercom");
+            });
+            if (hasIntercom) {
+                target = page.id();
+                break;
+            }
+        }
+    }
+    if (!target.isEmpty())
+        navigateToPage(target);
+    return true;
+}
+
+void DashboardScreen::onCallStatusChanged()
+{
+    const bool inCall = m_callManager->isInCall();
+    if (inCall == m_wasInCall)
+        return;
+    m_wasInCall = inCall;
+    // Nobody is idle while a call rings or is answered; the full time-out
+    // counts again from its end.
+    resetInactivityTimer();
+}
+
+QCoro::Task<> DashboardScreen::openSettings()
+{
+    if (RootNavigator *navigator = RootNavigator::current())
+        co_await SettingsScreen::show(*navigator, *m_callManager, *m_client);
+}
+
 void DashboardScreen::handleSessionExpired()
 {
     handleAuthFailure();
@@ -518,9 +654,53 @@ void DashboardScreen::handleSessionExpired()
 
 bool DashboardScreen::isPageHidden(const QString &pageId) const
 {
-    Q_UNUSED(pageId);
-    // Nothing hides pages until remote UI commands are handled.
-    return false;
+    return m_navigation.isHidden(pageId);
+}
+
+QList<SmartObject> DashboardScreen::shownObjects(const QString &pageId) const
+{
+    QList<SmartObject> objects = m_store->pageObjects(pageId);
+    const QSet<QString> &hidden = m_uiCommands.hiddenObjectIds();
+    if (!hidden.isEmpty())
+        objects.removeIf([&hidden](const SmartObject &object) { return hidden.contains(object.id()); });
+    return objects;
+}
+
+void DashboardScreen::handleUiCommandEvent(const QJsonObject &data)
+{
+    const std::optional<UiCommandEvent> event = UiCommandEvent::fromJson(data);
+    if (!event || m_disposed)
+        return;
+    const auto user = m_client->user();
+    const std::optional<QString> username = user ? std::optional<QString>(user->username) : std::nullopt;
+    const UiCommandOutcome outcome = m_uiCommands.apply(*event, m_client->deviceId(), username);
+    if (outcome.muteIntercomRinging)
+        m_callManager->setRingMuted(true);
+    if (outcome.startAlertSoundId || outcome.stopAlertSounds)
+        qDebug().noquote() << QStringLiteral("Alert sounds are not played by this build.");
+    m_navigation.setHiddenPageIds(m_uiCommands.hiddenPageIds());
+
+    if (outcome.navigateToPageId) {
+        navigateToPage(*outcome.navigateToPageId);
+    } else if (outcome.showPopupPageId) {
+        // A normal page id simply navigates.
+        navigateToPage(*outcome.showPopupPageId);
+    } else if (outcome.closePopupPageId && outcome.closePopupPageId == m_navigation.openPopupPageId()) {
+        closePopupPage();
+    } else if (outcome.redraw && m_hasProject) {
+        render();
+    }
+}
+
+void DashboardScreen::handleRemoteNavigate(const QJsonObject &data)
+{
+    const QJsonValue pageId = data.value(QStringLiteral("pageId"));
+    if (!pageId.isString() || pageId.toString().isEmpty() || m_disposed)
+        return;
+    // The panel that sent it has navigated already.
+    if (data.value(QStringLiteral("sourceDeviceId")).toString() == m_client->deviceId())
+        return;
+    navigateToPage(pageId.toString());
 }
 
 } // namespace tamsorel

@@ -5,7 +5,11 @@
 #include "rendering/popup_page_overlay.h"
 #include "screens/dashboard_navigation.h"
 #include "screens/dashboard_swipe.h"
+#include "screens/widgets/zoomable_canvas_area.h"
+#include "services/call_manager.h"
+#include "services/live_value_feed.h"
 #include "services/object_actions_host.h"
+#include "services/ui_command_state.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +18,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,9 +31,29 @@ class ClipartResolver;
 class ConnectionLostBanner;
 class DashboardHeader;
 class GatewayClient;
-class LiveValueFeed;
 class LiveValueStore;
 class ObjectActions;
+class PageSlideSwitcher;
+
+// How long the dashboard waits between its own steps; tests shorten them.
+struct DashboardTimings {
+    std::chrono::milliseconds refreshInterval = std::chrono::seconds(30);
+    // After "project-updated": the pause before the first load, and the step
+    // of the growing pause after each failed load (3, 6, 9 s).
+    std::chrono::milliseconds projectUpdateSettle{700};
+    std::chrono::milliseconds projectUpdateRetryStep = std::chrono::seconds(3);
+    std::chrono::milliseconds failoverSessionCheck = std::chrono::seconds(5);
+    LiveValueFeed::Timings feed;
+};
+
+using CallManagerFactory = std::function<std::unique_ptr<CallManager>(GatewayClient &client)>;
+
+// What a dashboard is built with besides its client; the defaults serve the app.
+struct DashboardEnvironment {
+    DashboardTimings timings;
+    // Null: the call manager this build has.
+    CallManagerFactory createCallManager;
+};
 
 // The panel's main screen while a user is signed in: the header and the
 // current page of the project, kept live from the gateway. It owns the
@@ -37,23 +62,31 @@ class ObjectActions;
 class DashboardScreen final : public QWidget, public ObjectActionHost {
     Q_OBJECT
 public:
-    static constexpr std::chrono::seconds kRefreshInterval{30};
     static inline const QString kNoPagesText = QStringLiteral("This project has no pages yet.");
 
     DashboardScreen(std::unique_ptr<GatewayClient> client, std::optional<ProjectConfig> initialProject = std::nullopt,
-                    std::optional<QString> startPageRequest = std::nullopt, QWidget *parent = nullptr);
+                    std::optional<QString> startPageRequest = std::nullopt, DashboardEnvironment environment = {},
+                    QWidget *parent = nullptr);
     ~DashboardScreen() override;
+
+    // Stops everything the screen started: the event stream, timers, the call
+    // manager, the client's connections. Called by the destructor; safe twice.
+    void dispose();
 
     GatewayClient &client() const { return *m_client; }
     bool isInactivityTimerActive() const { return m_inactivityTimer.isActive(); }
+    std::chrono::milliseconds inactivityInterval() const { return m_inactivityTimer.intervalAsDuration(); }
+    CallManager &callManager() const { return *m_callManager; }
     bool isLoading() const { return m_loading; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     bool hasProject() const { return m_hasProject; }
     const DashboardNavigation &navigation() const { return m_navigation; }
+    const UiCommandState &uiCommands() const { return m_uiCommands; }
     QString currentPageId() const { return m_navigation.currentPageId(); }
     LiveValueStore &liveValues() const { return *m_store; }
     LiveValueFeed &liveValueFeed() const { return *m_feed; }
     DashboardCanvas *canvas() const { return m_canvas; }
+    ZoomableCanvasArea *canvasArea() const { return m_area; }
     DashboardHeader *header() const { return m_header; }
     PopupPageOverlay *popupOverlay() const { return m_popup; }
 
@@ -70,6 +103,9 @@ public:
     void swipeToAdjacentPage(const QStringList &subPageIds, const QString &currentId, int delta);
     void closePopupPage();
     void showToast(const QString &text);
+    // The call manager's ring navigation: false while no project is shown.
+    bool navigateForIntercomCall(const QString &functionId, const QString &pageId);
+    QCoro::Task<> openSettings();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +126,13 @@ private:
     QCoro::Task<> periodicRefresh();
     QCoro::Task<> handleAuthFailure();
     QCoro::Task<> handleProjectUpdated();
+    QCoro::Task<> maybeAutoFailover();
+    void handleUiCommandEvent(const QJsonObject &data);
+    void handleRemoteNavigate(const QJsonObject &data);
+    // A page's live objects without those a remote command hid.
+    QList<SmartObject> shownObjects(const QString &pageId) const;
+    void replaceWith(QWidget *screen);
+    void onCallStatusChanged();
     void trackSwipe(QObject *watched, QEvent *event);
     void resetInactivityTimer();
     void handleInactivityTimeout();
@@ -102,6 +145,12 @@ private:
 
     std::unique_ptr<GatewayClient> m_client;
     bool m_isDemo = false;
+    DashboardTimings m_timings;
+    std::unique_ptr<CallManager> m_callManager;
+    bool m_wasInCall = false;
+    bool m_failoverInProgress = false;
+    bool m_disposed = false;
+    UiCommandState m_uiCommands;
     std::unique_ptr<LiveValueStore> m_store;
     std::unique_ptr<LiveValueFeed> m_feed;
     std::unique_ptr<ObjectActions> m_actions;
@@ -130,7 +179,8 @@ private:
     QWidget *m_contentPage = nullptr;
     ConnectionLostBanner *m_banner = nullptr;
     DashboardHeader *m_header = nullptr;
-    QWidget *m_pageArea = nullptr;
+    PageSlideSwitcher *m_pageArea = nullptr;
+    QPointer<ZoomableCanvasArea> m_area;
     QPointer<DashboardCanvas> m_canvas;
     QPointer<PopupPageOverlay> m_popup;
     QPointer<DashboardCanvas> m_popupCanvas;

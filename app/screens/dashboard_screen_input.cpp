@@ -1,10 +1,13 @@
 #include "dashboard_screen.h"
 
 #include "screens/root_navigator.h"
+#include "screens/widgets/page_slide_switcher.h"
+#include "screens/widgets/zoomable_canvas_area.h"
 #include "services/gateway_client.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTouchEvent>
 
 // The screen's answers to raw input: activity for the inactivity return,
 // swipes between sub-pages and the system's back action.
@@ -19,8 +22,15 @@ bool DashboardScreen::eventFilter(QObject *watched, QEvent *event)
         if (widget && (widget == this || isAncestorOf(widget)))
             resetInactivityTimer();
     }
+    // Keys go to whatever has focus, often the window itself.
+    if (type == QEvent::KeyPress && isVisible() && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        resetInactivityTimer();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
         trackSwipe(watched, event);
+    // A second finger makes it a pinch, never a swipe.
+    if ((type == QEvent::TouchBegin || type == QEvent::TouchUpdate)
+        && static_cast<QTouchEvent *>(event)->points().size() > 1)
+        m_swipe.cancel();
     // The system's back action closes an open popup page and goes no further.
     if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Back
         && m_navigation.openPopupPageId() && isVisible()) {
@@ -51,14 +61,15 @@ void DashboardScreen::trackSwipe(QObject *watched, QEvent *event)
         return;
     }
     const auto step = m_swipe.release(0, mouse->globalPosition(), time, 0);
-    if (step)
+    // A zoomed page pans under the finger instead.
+    if (step && !(m_area && m_area->isZoomedIn()))
         swipeToAdjacentPage(DashboardNavigation::idsOf(m_navigation.currentSubPages()), m_navigation.currentPageId(), *step);
 }
 
 void DashboardScreen::resetInactivityTimer()
 {
     m_inactivityTimer.stop();
-    if (!m_hasProject)
+    if (!m_hasProject || m_disposed || m_callManager->isInCall())
         return;
     const auto user = m_client->user();
     if (!DashboardNavigation::inactivityTargetPageId(m_navigation.project(), user))

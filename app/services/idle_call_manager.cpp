@@ -1,10 +1,31 @@
 #include "idle_call_manager.h"
 
+#include "services/gateway_client.h"
+
 namespace tamsorel {
 
 IdleCallManager::IdleCallManager(bool cloudMode, bool userHasSipCredentials, QObject *parent)
     : CallManager(parent), m_cloudMode(cloudMode), m_userHasSipCredentials(userHasSipCredentials)
 {
+}
+
+IdleCallManager::IdleCallManager(const GatewayClient &client, QObject *parent)
+    : CallManager(parent),
+      m_cloudMode(client.settings().mode == ConnectionMode::Cloud),
+      m_userHasSipCredentials(false),
+      m_client(&client)
+{
+}
+
+bool IdleCallManager::availableInThisMode() const
+{
+    if (m_cloudMode)
+        return true;
+    if (m_client) {
+        const auto user = m_client->user();
+        return user && user->hasSipCredentials();
+    }
+    return m_userHasSipCredentials;
 }
 
 void IdleCallManager::setRingMuted(bool muted)

@@ -2,7 +2,11 @@
 
 #include "services/call_manager.h"
 
+#include <QPointer>
+
 namespace tamsorel {
+
+class GatewayClient;
 
 // A call manager for a build without the intercom's SIP and ring services:
 // it never has a call and its ring service stays unset. Whether intercom is
@@ -14,11 +18,14 @@ public:
     // `cloudMode`: the connection mode of the client it serves;
     // `userHasSipCredentials`: the signed-in user has an extension and password.
     IdleCallManager(bool cloudMode, bool userHasSipCredentials, QObject *parent = nullptr);
+    // Follows the client's signed-in user, which a dashboard refreshes after
+    // every project apply.
+    explicit IdleCallManager(const GatewayClient &client, QObject *parent = nullptr);
 
     std::optional<IntercomCall> call() const override { return std::nullopt; }
     bool answering() const override { return false; }
     std::optional<bool> ringServiceOnline() const override { return std::nullopt; }
-    bool availableInThisMode() const override { return m_cloudMode || m_userHasSipCredentials; }
+    bool availableInThisMode() const override;
     QString localSipStatusMessage() const override { return QStringLiteral("Not started"); }
     bool ringMuted() const override { return m_ringMuted; }
     void setRingMuted(bool muted) override;
@@ -40,6 +47,7 @@ public:
 private:
     bool m_cloudMode;
     bool m_userHasSipCredentials;
+    QPointer<const GatewayClient> m_client;
     bool m_ringMuted = false;
     QList<IntercomDeviceConfig> m_devices;
     bool m_defaultRingtoneEnabled = true;

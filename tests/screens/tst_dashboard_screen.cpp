@@ -10,6 +10,8 @@
 #include "screens/widgets/connection_lost_banner.h"
 #include "screens/widgets/dashboard_header.h"
 #include "screens/widgets/header_buttons.h"
+#include "screens/widgets/page_slide_switcher.h"
+#include "screens/widgets/zoomable_canvas_area.h"
 #include "services/demo_gateway_client.h"
 #include "services/live_value_feed.h"
 
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void showsTheBannerWhileTheConnectionIsLost();
     void saysSoForAProjectWithoutPages();
     void tellsThatDeviceControlsComeLater();
+    void followsRemoteUiCommands();
+    void followsRemoteNavigationOfOtherPanels();
 
 private:
     std::unique_ptr<DashboardScreen> openDashboard(const std::optional<QString> &request = std::nullopt,
@@ -109,9 +113,13 @@ void TestDashboardScreen::tabsAndThePanelListSwitchPages()
     QCOMPARE(screen->currentPageId(), QStringLiteral("home-living"));
     QCOMPARE(screen->navigation().slideDirection(), 1);
     QCOMPARE(screen->canvas()->page().id(), QStringLiteral("home-living"));
-    // The new page slides in and the pictures go once it is in place.
-    QVERIFY(screen->findChild<QWidget *>(QStringLiteral("page-slide")));
-    QTRY_VERIFY(!screen->findChild<QWidget *>(QStringLiteral("page-slide")));
+    // The new page slides in over a fresh area; the old one goes once the new is in place.
+    auto *switcher = screen->findChild<PageSlideSwitcher *>();
+    QVERIFY(switcher->isSliding());
+    QCOMPARE(switcher->currentPage(), screen->canvasArea());
+    QTRY_VERIFY(!switcher->isSliding());
+    QCOMPARE(switcher->findChildren<ZoomableCanvasArea *>(Qt::FindDirectChildrenOnly).size(), 1);
+    QCOMPARE(screen->canvasArea()->geometry(), switcher->rect());
     // Tabs do not write history.
     QVERIFY(screen->navigation().pageHistory().isEmpty());
 
@@ -299,8 +307,67 @@ void TestDashboardScreen::tellsThatDeviceControlsComeLater()
     navigator.resize(1280, 800);
     navigator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&navigator));
-    screen->openPopup(PopupRequest{});
-    QCOMPARE(navigator.currentMessage(), QStringLiteral("This control opens in a later version."));
+    PopupRequest request;
+    request.kind = PopupKind::Dimmer;
+    request.object = SmartObject::fromJson(QJsonObject{{QStringLiteral("id"), QStringLiteral("lamp")},
+                                                       {QStringLiteral("type"), QStringLiteral("dimmer")},
+                                                       {QStringLiteral("label"), QStringLiteral("Kitchen light")}});
+    screen->openPopup(request);
+    QCOMPARE(navigator.currentMessage(), QStringLiteral("Kitchen light: this control is not available yet"));
+}
+
+void TestDashboardScreen::followsRemoteUiCommands()
+{
+    const auto screen = openDashboard();
+    const QString me = screen->client().deviceId();
+    int id = 0;
+    const auto send = [&](const QString &command, const QJsonObject &parameters) {
+        Q_EMIT screen->liveValueFeed().uiCommandReceived(QJsonObject{{"id", QString::number(++id)},
+                                                                     {"command", command},
+                                                                     {"clientId", me},
+                                                                     {"parameters", parameters}});
+    };
+    const auto drawn = [&](const QString &objectId) {
+        const QList<SmartObject> objects = screen->canvas()->page().objects();
+        return std::any_of(objects.begin(), objects.end(), [&](const SmartObject &o) { return o.id() == objectId; });
+    };
+
+    QVERIFY(drawn(QStringLiteral("home-overview-clock")));
+    send(QStringLiteral("toggle-object-visibility-all"), {{"objectId", "home-overview-clock"}});
+    QVERIFY(!drawn(QStringLiteral("home-overview-clock")));
+
+    send(QStringLiteral("toggle-page-visibility-client"), {{"pageId", "home-kitchen"}});
+    QVERIFY(!DashboardNavigation::idsOf(screen->navigation().currentSubPages()).contains(QStringLiteral("home-kitchen")));
+    QVERIFY(screen->isPageHidden(QStringLiteral("home-kitchen")));
+
+    // A popup command naming a normal page navigates to it.
+    send(QStringLiteral("show-popup-client"), {{"popupId", "energy-history"}});
+    QCOMPARE(screen->currentPageId(), QStringLiteral("energy-history"));
+    send(QStringLiteral("show-popup-client"), {{"popupId", "home-scenes"}});
+    QCOMPARE(screen->navigation().openPopupPageId(), std::optional<QString>(QStringLiteral("home-scenes")));
+    send(QStringLiteral("close-popup-client"), {{"popupId", "some-other-popup"}});
+    QVERIFY(screen->navigation().openPopupPageId());
+    send(QStringLiteral("close-popup-client"), {{"popupId", "home-scenes"}});
+    QVERIFY(!screen->navigation().openPopupPageId());
+
+    send(QStringLiteral("disable-sip-ring-all"), {});
+    QVERIFY(screen->callManager().ringMuted());
+    send(QStringLiteral("set-header-warning-color-all"), {{"color", "255, 0, 0"}});
+    QCOMPARE(screen->uiCommands().headerWarningColor(), std::optional<ProjectColor>(0xFFFF0000u));
+}
+
+void TestDashboardScreen::followsRemoteNavigationOfOtherPanels()
+{
+    const auto screen = openDashboard();
+    const QString me = screen->client().deviceId();
+    Q_EMIT screen->liveValueFeed().navigationRequested(
+        QJsonObject{{"pageId", "climate-rooms"}, {"sourceDeviceId", me}});
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+    Q_EMIT screen->liveValueFeed().navigationRequested(
+        QJsonObject{{"pageId", "climate-rooms"}, {"sourceDeviceId", "panel-elsewhere"}});
+    QCOMPARE(screen->currentPageId(), QStringLiteral("climate-rooms"));
+    Q_EMIT screen->liveValueFeed().navigationRequested(QJsonObject{{"pageId", "energy-flow"}});
+    QCOMPARE(screen->currentPageId(), QStringLiteral("energy-flow"));
 }
 
 QTEST_MAIN(TestDashboardScreen)

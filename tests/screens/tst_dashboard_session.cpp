@@ -1,0 +1,321 @@
+#include "fake_gateway.h"
+#include "gateway_test_context.h"
+#include "task_runner.h"
+
+#include "app_resources.h"
+#include "screens/connection_screen.h"
+#include "screens/dashboard_screen.h"
+#include "screens/root_navigator.h"
+#include "services/gateway_client.h"
+
+#include <QTest>
+
+using namespace tamsorel;
+using namespace tamsorel::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTokenLocal = QStringLiteral("gateway_auth_token_v1_local");
+const QString kTokenCloud = QStringLiteral("gateway_auth_token_v1_cloud");
+const QString kSecretLocal = QStringLiteral("gateway_enrollment_secret_v1_local");
+
+const QByteArray kProject = R"({"project":{
+  "navigationPages":[
+    {"id":"home","name":"Home"},
+    {"id":"home-a","name":"A","parentPageId":"home"},
+    {"id":"home-b","name":"B","parentPageId":"home"},
+    {"id":"door","name":"Door","parentPageId":"home"}],
+  "smartObjects":[
+    {"id":"station","pageId":"door","type":"intercom","label":"Front door","x":0,"y":0,"objectWidth":100,"objectHeight":100}]
+}})";
+
+QJsonObject meAnswer(bool inactivity = false)
+{
+    QJsonObject user{{QStringLiteral("username"), QStringLiteral("maya")}};
+    if (inactivity) {
+        user.insert(QStringLiteral("inactivityEnabled"), true);
+        user.insert(QStringLiteral("inactivityTimeoutSeconds"), 7);
+        user.insert(QStringLiteral("inactivityPageId"), QStringLiteral("home-b"));
+    }
+    return QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("user"), user}};
+}
+
+// A call manager whose call the test sets.
+class ScriptedCallManager final : public CallManager {
+public:
+    std::optional<IntercomCall> call() const override { return m_call; }
+    bool answering() const override { return false; }
+    std::optional<bool> ringServiceOnline() const override { return true; }
+    bool availableInThisMode() const override { return true; }
+    QString localSipStatusMessage() const override { return QStringLiteral("Registered"); }
+    bool ringMuted() const override { return false; }
+    void setRingMuted(bool) override {}
+    void setIntercomDevices(const QList<IntercomDeviceConfig> &) override {}
+    void setDefaultRingtone(bool, const QString &) override {}
+    void setOnRingNavigate(RingNavigateCallback callback) override { onRingNavigate = std::move(callback); }
+    void startRingPolling() override { ++pollingStarts; }
+    QCoro::Task<> answer() override { co_return; }
+    QCoro::Task<> hangup() override { co_return; }
+    void dispose() override { ++disposals; }
+
+    void setStatus(std::optional<IntercomCallStatus> status)
+    {
+        if (status) {
+            IntercomCall call;
+            call.callId = QStringLiteral("call-1");
+            call.status = *status;
+            m_call = call;
+        } else {
+            m_call.reset();
+        }
+        Q_EMIT changed();
+    }
+
+    RingNavigateCallback onRingNavigate;
+    int pollingStarts = 0;
+    int disposals = 0;
+
+private:
+    std::optional<IntercomCall> m_call;
+};
+
+// A gateway reached locally with a stored session, and a navigator to show
+// the dashboard in.
+struct Site {
+    FakeGateway gateway;
+    GatewayTestContext test;
+    RootNavigator navigator;
+    std::shared_ptr<FakeStream> events = std::make_shared<FakeStream>();
+    DashboardEnvironment environment;
+    QPointer<ScriptedCallManager> calls;
+
+    explicit Site(bool inactivity = false)
+    {
+        gateway.route("GET", "/api/project", FakeReply::text(200, kProject));
+        gateway.route("GET", "/api/auth/me", FakeReply::json(200, meAnswer(inactivity)));
+        gateway.route("GET", "/api/telegrams", FakeReply::json(200, QJsonObject{}));
+        gateway.route("GET", "/api/client/system-values", FakeReply::json(200, QJsonObject{}));
+        gateway.route("GET", "/api/client/events",
+                      FakeReply(200).withHeader("Content-Type", "text/event-stream").streamFrom(events));
+        test.secrets->set(kTokenLocal, QStringLiteral("tok"));
+        environment.timings.projectUpdateSettle = 10ms;
+        environment.timings.projectUpdateRetryStep = 40ms;
+        environment.timings.failoverSessionCheck = 2s;
+        environment.createCallManager = [this](GatewayClient &) {
+            auto manager = std::make_unique<ScriptedCallManager>();
+            calls = manager.get();
+            return manager;
+        };
+        navigator.resize(1024, 700);
+    }
+
+    ConnectionSettings settings() const { return localSettings(gateway.baseUrl()); }
+
+    DashboardScreen *open(ConnectionSettings settings)
+    {
+        auto client = std::make_unique<GatewayClient>(settings, test.context());
+        run(client->loadStoredToken());
+        auto *screen = new DashboardScreen(std::move(client), std::nullopt, std::nullopt, environment);
+        navigator.push(screen);
+        return screen;
+    }
+    DashboardScreen *open() { return open(settings()); }
+};
+
+bool waitForProject(DashboardScreen *screen)
+{
+    return QTest::qWaitFor([screen] { return screen->hasProject() && !screen->isLoading(); }, 5000);
+}
+
+} // namespace
+
+class TestDashboardSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { initAppResources(); }
+    void projectUpdateRetriesThenShowsTheError();
+    void projectUpdateStopsAtTheFirstSuccess();
+    void renewsAnExpiredSession();
+    void signsInAgainWhenRenewalFails();
+    void failsOverToTheOtherModesStoredSession();
+    void failoverWithNothingStoredChangesNothing();
+    void inactivityWaitsWhileACallRingsOrIsAnswered();
+    void aRingingCallShowsTheIntercomPage();
+    void disposeLeavesNothingRunning();
+};
+
+void TestDashboardSession::projectUpdateRetriesThenShowsTheError()
+{
+    Site site;
+    site.navigator.show();
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    const int before = site.gateway.requestCount("/api/project");
+
+    site.gateway.route("GET", "/api/project", FakeReply::text(503, "down"));
+    Q_EMIT screen->liveValueFeed().projectUpdated();
+    QCOMPARE(site.navigator.currentMessage(), QStringLiteral("Gateway project changed. Updating..."));
+    // A second notice while the first is handled starts nothing new.
+    Q_EMIT screen->liveValueFeed().projectUpdated();
+
+    QTRY_COMPARE_WITH_TIMEOUT(site.gateway.requestCount("/api/project"), before + 4, 5000);
+    QTRY_VERIFY(screen->errorMessage().has_value());
+    // Pauses of 40, 80 and 120 ms lie between the four tries; then nothing more.
+    QTest::qWait(400);
+    QCOMPARE(site.gateway.requestCount("/api/project"), before + 4);
+}
+
+void TestDashboardSession::projectUpdateStopsAtTheFirstSuccess()
+{
+    Site site;
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    const int before = site.gateway.requestCount("/api/project");
+
+    site.gateway.routeSequence("GET", "/api/project",
+                               {FakeReply::text(503, "down"), FakeReply::text(503, "down"), FakeReply::text(200, kProject)});
+    Q_EMIT screen->liveValueFeed().projectUpdated();
+    QTRY_COMPARE_WITH_TIMEOUT(site.gateway.requestCount("/api/project"), before + 3, 5000);
+    QTRY_VERIFY(!screen->errorMessage() && screen->hasProject() && !screen->isLoading());
+    QTest::qWait(400);
+    QCOMPARE(site.gateway.requestCount("/api/project"), before + 3);
+}
+
+void TestDashboardSession::renewsAnExpiredSession()
+{
+    Site site;
+    site.test.secrets->set(kSecretLocal, QStringLiteral("enrol-1"));
+    site.gateway.routeSequence("GET", "/api/project", {FakeReply::json(401, QJsonObject{}), FakeReply::text(200, kProject)});
+    site.gateway.route("POST", "/api/clients/renew-session",
+                       FakeReply::json(200, signedIn(QStringLiteral("tok-renewed"), meAnswer().value("user").toObject())));
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    QCOMPARE(site.navigator.top(), screen);
+    QCOMPARE(site.test.secrets->value(kTokenLocal), QStringLiteral("tok-renewed"));
+    QCOMPARE(site.gateway.requests("/api/project").last().header("Authorization"), QByteArray("Bearer tok-renewed"));
+}
+
+void TestDashboardSession::signsInAgainWhenRenewalFails()
+{
+    Site site;
+    site.test.secrets->set(kSecretLocal, QStringLiteral("enrol-1"));
+    site.gateway.route("GET", "/api/project", FakeReply::json(401, QJsonObject{}));
+    site.gateway.route("POST", "/api/clients/renew-session", FakeReply::json(401, QJsonObject{}));
+    site.open();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ConnectionScreen *>(site.navigator.top()), 5000);
+    QCOMPARE(site.navigator.depth(), 1);
+}
+
+void TestDashboardSession::failsOverToTheOtherModesStoredSession()
+{
+    Site site;
+    FakeGateway cloud;
+    cloud.route("GET", "/api/auth/me", FakeReply::json(200, meAnswer()));
+    cloud.route("GET", "/api/project", FakeReply::text(200, kProject));
+    site.test.secrets->set(kTokenCloud, QStringLiteral("cloud-tok"));
+    ConnectionSettings settings = site.settings();
+    settings.cloudBaseUrl = cloud.baseUrl();
+    settings.autoMode = true;
+    DashboardScreen *screen = site.open(settings);
+    QVERIFY(waitForProject(screen));
+
+    Q_EMIT screen->liveValueFeed().failoverRequested();
+    QTRY_VERIFY_WITH_TIMEOUT(site.navigator.top() != screen, 5000);
+    auto *replacement = qobject_cast<DashboardScreen *>(site.navigator.top());
+    QVERIFY(replacement);
+    QCOMPARE(site.navigator.depth(), 1);
+    QCOMPARE(replacement->client().settings().mode, ConnectionMode::Cloud);
+    QCOMPARE(replacement->client().baseUrl(), cloud.baseUrl());
+    QVERIFY(waitForProject(replacement));
+    QVERIFY(cloud.requestCount("/api/project") >= 1);
+}
+
+void TestDashboardSession::failoverWithNothingStoredChangesNothing()
+{
+    Site site;
+    FakeGateway cloud;
+    ConnectionSettings settings = site.settings();
+    settings.cloudBaseUrl = cloud.baseUrl();
+    settings.autoMode = true;
+    DashboardScreen *screen = site.open(settings);
+    QVERIFY(waitForProject(screen));
+    Q_EMIT screen->liveValueFeed().failoverRequested();
+    QTest::qWait(300);
+    QCOMPARE(site.navigator.top(), screen);
+    QVERIFY(cloud.requests().isEmpty());
+}
+
+void TestDashboardSession::inactivityWaitsWhileACallRingsOrIsAnswered()
+{
+    Site site(true);
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    QVERIFY(site.calls);
+    QCOMPARE(site.calls->pollingStarts, 1);
+    QTRY_VERIFY(screen->isInactivityTimerActive());
+    QCOMPARE(screen->inactivityInterval(), std::chrono::milliseconds(7000));
+
+    site.calls->setStatus(IntercomCallStatus::Ringing);
+    QVERIFY(!screen->isInactivityTimerActive());
+    // Touching the screen during the call keeps it paused.
+    site.navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&site.navigator));
+    QTest::mouseClick(screen, Qt::LeftButton, {}, QPoint(5, 300));
+    QVERIFY(!screen->isInactivityTimerActive());
+    site.calls->setStatus(IntercomCallStatus::Answered);
+    QVERIFY(!screen->isInactivityTimerActive());
+
+    site.calls->setStatus(IntercomCallStatus::Ended);
+    QVERIFY(screen->isInactivityTimerActive());
+    QCOMPARE(screen->inactivityInterval(), std::chrono::milliseconds(7000));
+}
+
+void TestDashboardSession::aRingingCallShowsTheIntercomPage()
+{
+    Site site;
+    DashboardScreen *screen = site.open();
+    QVERIFY(site.calls && site.calls->onRingNavigate);
+    // Nothing to show before a project is.
+    if (!screen->hasProject())
+        QVERIFY(!site.calls->onRingNavigate(QString(), QStringLiteral("home-b")));
+    QVERIFY(waitForProject(screen));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-a"));
+
+    QVERIFY(site.calls->onRingNavigate(QStringLiteral("fn"), QStringLiteral("home-b")));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-b"));
+    // No page given: the first page holding an intercom.
+    QVERIFY(site.calls->onRingNavigate(QString(), QString()));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("door"));
+}
+
+void TestDashboardSession::disposeLeavesNothingRunning()
+{
+    Site site;
+    site.environment.timings.refreshInterval = 50ms;
+    site.environment.timings.feed.firstReconnectDelay = 50ms;
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    QTRY_VERIFY(site.events->isAttached());
+    QPointer<ScriptedCallManager> calls = site.calls;
+
+    // Requests in flight: a project download that never ends, and a lost
+    // stream whose reconnect is due.
+    site.gateway.route("GET", "/api/project", FakeReply::noAnswer());
+    Q_EMIT screen->liveValueFeed().projectUpdated();
+    QTRY_VERIFY(screen->isLoading());
+    site.events->drop();
+    QTest::qWait(20);
+
+    delete screen;
+    QCOMPARE(calls.isNull(), true);
+    // What was already on the wire may still land; after that, silence.
+    QTest::qWait(100);
+    site.gateway.clearRequests();
+    QTest::qWait(400);
+    QVERIFY2(site.gateway.requests().isEmpty(),
+             qPrintable(QString::fromUtf8(site.gateway.requests().value(0).path)));
+}
+
+QTEST_MAIN(TestDashboardSession)
+#include "tst_dashboard_session.moc"
