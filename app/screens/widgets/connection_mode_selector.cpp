@@ -16,7 +16,8 @@ constexpr ConnectionModeChoice kChoices[] = {ConnectionModeChoice::Local, Connec
 QString segmentStyle(const AppTheme &theme)
 {
     // Segments join into one rounded bar; the checked one takes the accent.
-    return QStringLiteral("QPushButton { min-height: 44px; padding: 0 16px; border: 1px solid %1; color: %2;"
+    return QStringLiteral("QPushButton { min-height: 44px; padding: 0 16px; margin: 0; border-radius: 0;"
+                          " border: 1px solid %1; color: %2;"
                           " background: transparent; font-weight: 600; }"
                           "QPushButton:checked { background: %3; color: %4; }"
                           "QPushButton#mode-local { border-top-left-radius: 22px; border-bottom-left-radius: 22px; }"
