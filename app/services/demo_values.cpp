@@ -124,8 +124,10 @@ int rangeDays(const QString &range)
 bool isComputedKey(const QString &key)
 {
     const QString bare = withoutSystemPrefix(key);
+    // The panel's own sun and prayer calculations write "solar-..." keys as
+    // well; a seeded number would stand where a time belongs.
     return bare.startsWith("prayer-"_L1) || bare.startsWith("christian-"_L1) || bare.startsWith("sun-"_L1)
-        || bare.startsWith("hijri"_L1);
+        || bare.startsWith("solar-"_L1) || bare.startsWith("hijri"_L1);
 }
 
 double plausibleMeasurement(const QString &label)

@@ -93,7 +93,9 @@ void TestDemoValues::computedKeys_data()
     QTest::newRow("prefixed sun") << u"system:sun-rise"_s << true;
     QTest::newRow("christian") << u"christian-easter"_s << true;
     QTest::newRow("hijri without dash") << u"hijriDate"_s << true;
+    QTest::newRow("solar times and position") << u"system:solar-sunrise:24h"_s << true;
     QTest::newRow("sun without dash") << u"sunlight.level"_s << false;
+    QTest::newRow("solar without dash") << u"solarpanel.power"_s << false;
     QTest::newRow("plain") << u"system:outdoor.temperature"_s << false;
     QTest::newRow("prefix inside") << u"garden.prayer-fajr"_s << false;
 }
