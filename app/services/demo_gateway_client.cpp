@@ -135,12 +135,15 @@ QCoro::Task<> DemoGatewayClient::fetchCurrentUser()
 
 QCoro::Task<ProjectConfig> DemoGatewayClient::fetchProject()
 {
-    co_return m_project;
+    // Through a copy: g++ 12 moves a member named in co_return.
+    ProjectConfig project = m_project;
+    co_return project;
 }
 
 QCoro::Task<std::optional<ProjectConfig>> DemoGatewayClient::loadCachedProject()
 {
-    co_return m_project;
+    ProjectConfig project = m_project;
+    co_return project;
 }
 
 // Live data.

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void tabsAndThePanelListSwitchPages();
     void honoursTheStartPageRequest_data();
     void honoursTheStartPageRequest();
+    void honoursTheStartPageRequestOnce();
     void navigatesAndGoesBackThroughTheHistory();
     void aMouseSwipeChangesTheSubPage();
     void keepsThirtyPagesOfHistory();
@@ -62,7 +63,9 @@ std::unique_ptr<DashboardScreen> TestDashboardScreen::openDashboard(const std::o
     std::unique_ptr<DemoGatewayClient> client =
         run(DemoGatewayClient::open(m_test.context(), DemoGatewayTiming{std::chrono::hours(1)}));
     const ProjectConfig initial = project.value_or(client->project());
-    auto screen = std::make_unique<DashboardScreen>(std::move(client), initial, request);
+    DashboardEnvironment environment;
+    environment.timings.projectUpdateSettle = std::chrono::milliseconds(10);
+    auto screen = std::make_unique<DashboardScreen>(std::move(client), initial, request, environment);
     screen->resize(1280, 800);
     return screen;
 }
@@ -170,6 +173,18 @@ void TestDashboardScreen::honoursTheStartPageRequest()
     const auto screen = openDashboard(request);
     QCOMPARE(screen->currentPageId(), expected);
     QCOMPARE(screen->canvas()->page().id(), expected);
+}
+
+void TestDashboardScreen::honoursTheStartPageRequestOnce()
+{
+    const auto screen = openDashboard(QStringLiteral("Energy/History"));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("energy-history"));
+    int applies = 0;
+    connect(screen.get(), &DashboardScreen::projectApplied, this, [&applies] { ++applies; });
+    // Every apply returns to the start page; a later one to the default.
+    Q_EMIT screen->liveValueFeed().projectUpdated();
+    QTRY_COMPARE(applies, 1);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
 }
 
 void TestDashboardScreen::navigatesAndGoesBackThroughTheHistory()

@@ -60,7 +60,9 @@ public:
         ++asked;
         if (fails)
             throw std::runtime_error("no connectivity backend");
-        co_return types;
+        // A copy: g++ 12 would move the member out.
+        QList<ConnectionType> answer = types;
+        co_return answer;
     }
 
     QList<ConnectionType> types;
