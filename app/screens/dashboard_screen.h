@@ -43,6 +43,8 @@ struct DashboardTimings {
     std::chrono::milliseconds projectUpdateSettle{700};
     std::chrono::milliseconds projectUpdateRetryStep = std::chrono::seconds(3);
     std::chrono::milliseconds failoverSessionCheck = std::chrono::seconds(5);
+    // One second of the user's inactivity time-out.
+    std::chrono::milliseconds inactivitySecond = std::chrono::seconds(1);
     LiveValueFeed::Timings feed;
 };
 

@@ -5,6 +5,7 @@
 #include "screens/widgets/zoomable_canvas_area.h"
 #include "services/gateway_client.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -74,7 +75,7 @@ void DashboardScreen::resetInactivityTimer()
     const auto user = m_client->user();
     if (!DashboardNavigation::inactivityTargetPageId(m_navigation.project(), user))
         return;
-    m_inactivityTimer.start(std::chrono::seconds(user->inactivityTimeoutSeconds));
+    m_inactivityTimer.start(m_timings.inactivitySecond * user->inactivityTimeoutSeconds);
 }
 
 void DashboardScreen::handleInactivityTimeout()
@@ -87,6 +88,11 @@ void DashboardScreen::handleInactivityTimeout()
     if (RootNavigator *navigator = RootNavigator::current()) {
         while (navigator->top() && navigator->top() != this && navigator->depth() > 1)
             navigator->pop();
+    }
+    // Dialogs over the dashboard (settings, a PIN prompt) close as well.
+    for (QDialog *dialog : findChildren<QDialog *>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->isVisible())
+            dialog->reject();
     }
     navigateToPage(*target);
 }

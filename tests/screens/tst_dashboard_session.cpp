@@ -8,6 +8,7 @@
 #include "screens/root_navigator.h"
 #include "services/gateway_client.h"
 
+#include <QDialog>
 #include <QTest>
 
 using namespace tamsorel;
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void failsOverToTheOtherModesStoredSession();
     void failoverWithNothingStoredChangesNothing();
     void inactivityWaitsWhileACallRingsOrIsAnswered();
+    void inactivityReturnsToTheUsersPage();
     void aRingingCallShowsTheIntercomPage();
     void disposeLeavesNothingRunning();
 };
@@ -269,6 +271,24 @@ void TestDashboardSession::inactivityWaitsWhileACallRingsOrIsAnswered()
     site.calls->setStatus(IntercomCallStatus::Ended);
     QVERIFY(screen->isInactivityTimerActive());
     QCOMPARE(screen->inactivityInterval(), std::chrono::milliseconds(7000));
+}
+
+void TestDashboardSession::inactivityReturnsToTheUsersPage()
+{
+    Site site(true);
+    // Seven "seconds" of 20 ms each.
+    site.environment.timings.inactivitySecond = 20ms;
+    site.navigator.show();
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-a"));
+    QPointer<QDialog> dialog = new QDialog;
+    site.navigator.showDialog(dialog); // left running: the dashboard closes it
+    QTRY_VERIFY(dialog && dialog->isVisible());
+
+    QTRY_COMPARE_WITH_TIMEOUT(screen->currentPageId(), QStringLiteral("home-b"), 3000);
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(screen->navigation().pageHistory(), QStringList{QStringLiteral("home-a")});
 }
 
 void TestDashboardSession::aRingingCallShowsTheIntercomPage()
