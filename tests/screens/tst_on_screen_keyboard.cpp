@@ -542,6 +542,14 @@ void TestOnScreenKeyboard::keepsACoveredFieldInView()
     const QRect shownField = globalRect(field);
     QVERIFY(shownField.bottom() < keys.top());
     QVERIFY(shownField.top() >= globalRect(area->viewport()).top());
+    // The frame's content ends above the keys, so its bottom can be reached;
+    // hiding gives the room back.
+    QVERIFY(globalRect(area->viewport()).bottom() < keys.top());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QVERIFY(globalRect(content).bottom() < keys.top());
+    field->clearFocus();
+    QVERIFY(!controller.isKeyboardShown());
+    QCOMPARE(area->height(), frame.height());
 }
 
 QTEST_MAIN(TestOnScreenKeyboard)

@@ -3,6 +3,7 @@
 #include "screens/widgets/on_screen_keyboard.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
@@ -186,7 +187,21 @@ void OnScreenKeyboardController::showFor(QLineEdit *field)
     place(keyboard);
     keyboard->show();
     keyboard->raise();
+    reserveRoom(keyboard == m_docked ? keyboard->height() : 0);
     keepFieldVisible();
+}
+
+// The frame's screens end above the docked keyboard, so whatever sits at
+// their bottom (a Connect button) can still be scrolled to and tapped.
+void OnScreenKeyboardController::reserveRoom(int height)
+{
+    QLayout *layout = m_frame ? m_frame->layout() : nullptr;
+    if (!layout || layout->contentsMargins().bottom() == height)
+        return;
+    QMargins margins = layout->contentsMargins();
+    margins.setBottom(height);
+    layout->setContentsMargins(margins);
+    layout->activate();
 }
 
 void OnScreenKeyboardController::hideKeyboard()
@@ -195,6 +210,7 @@ void OnScreenKeyboardController::hideKeyboard()
     m_fieldWindow = nullptr;
     if (m_active)
         m_active->hide();
+    reserveRoom(0);
 }
 
 OnScreenKeyboard *OnScreenKeyboardController::keyboardFor(QWidget *window)

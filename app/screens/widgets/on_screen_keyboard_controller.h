@@ -41,6 +41,7 @@ private:
     void fieldTouched(QWidget *widget);
     void showFor(QLineEdit *field);
     void hideKeyboard();
+    void reserveRoom(int height);
     OnScreenKeyboard *keyboardFor(QWidget *window);
     void place(OnScreenKeyboard *keyboard);
     void keepFieldVisible();
