@@ -204,6 +204,24 @@ void BM_DensePageLiveUpdate(benchmark::State &state)
 }
 BENCHMARK(BM_DensePageLiveUpdate)->Unit(benchmark::kMillisecond);
 
+// The common case: one telegram changes one object of the dense page.
+void BM_DensePageOneValueUpdate(benchmark::State &state)
+{
+    DenseCanvas page;
+    page.paintFrame();
+    const NavigationPage base = densePage();
+    QList<NavigationPage> rounds;
+    for (int r = 0; r < 2; ++r) {
+        QList<SmartObject> objects = base.objects();
+        objects[150] = objects[150].withLiveValue(double(r + 1), std::nullopt);
+        rounds.append(base.withObjects(objects));
+    }
+    int round = 0;
+    for (auto _ : state)
+        page.canvas->setPage(rounds[round++ % 2]);
+}
+BENCHMARK(BM_DensePageOneValueUpdate)->Unit(benchmark::kMicrosecond);
+
 // One animation frame of one energy line: what a panel repaints 60 times a
 // second per flowing line (the rest of the page is not repainted).
 void BM_EnergyFlowLineFrame(benchmark::State &state)

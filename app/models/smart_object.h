@@ -112,6 +112,10 @@ public:
     // the first state; none without states.
     std::optional<FeedbackState> activeFeedbackState() const;
 
+    // The same body, not a changed copy: nothing about the object can differ.
+    // Cheap, so redraws can skip objects a change did not touch.
+    bool sharesDataWith(const SmartObject &other) const { return d == other.d; }
+
     // The shared body and its block of kind-specific keys; only the model's
     // own sources see their definitions.
     struct Data;

@@ -159,7 +159,12 @@ void DashboardCanvas::rebuildObjects(const QList<SmartObject> &objects)
 {
     const QSizeF design = canvasDesignSize(m_layoutProfile, m_layoutOrientation, m_page.displayProfile());
     const double inset = std::max(m_systemPadding.left(), m_systemPadding.right());
+    const QStringList keys = slotKeys(objects);
+    if (updateInPlace(objects, keys, design, inset))
+        return;
     m_layout = CanvasLayout::compute(objects, QSizeF(size()), inset, design);
+    m_layoutAvailable = QSizeF(size());
+    m_layoutDesign = design;
     const double textFactor = m_layout.scaler.textFactor();
 
     QHash<QString, Slot> previous;
@@ -169,7 +174,6 @@ void DashboardCanvas::rebuildObjects(const QList<SmartObject> &objects)
     }
     m_slots.clear();
 
-    const QStringList keys = slotKeys(objects);
     for (qsizetype i = 0; i < objects.size(); ++i) {
         const SmartObject &object = objects.at(i);
         const ObjectPart part = objectPartForType(object.type());
@@ -196,6 +200,36 @@ void DashboardCanvas::rebuildObjects(const QList<SmartObject> &objects)
         caption->raise();
     if (m_missedCallStrip)
         m_missedCallStrip->raise();
+}
+
+bool DashboardCanvas::updateInPlace(const QList<SmartObject> &objects, const QStringList &keys, QSizeF design,
+                                    double inset)
+{
+    if (objects.size() != m_slots.size() || design != m_layoutDesign || QSizeF(size()) != m_layoutAvailable
+        || inset != m_layout.sideInset)
+        return false;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        const Slot &slot = m_slots.at(i);
+        if (!slot.area || slot.key != keys.at(i) || slot.part != objectPartForType(objects.at(i).type()))
+            return false;
+    }
+    const double textFactor = m_layout.scaler.textFactor();
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        const SmartObject &object = objects.at(i);
+        const Slot &slot = m_slots.at(i);
+        if (slot.area->object().sharesDataWith(object))
+            continue;
+        slot.area->setObject(object);
+        if (ObjectWidget *widget = slot.area->part())
+            widget->setObject(object, textFactor);
+        // A value can change a text button's width.
+        const QRectF box = placeBox(effectiveBox(object), object.scale(), m_layout.scaler, inset);
+        if (box != m_layout.boxes.at(i)) {
+            m_layout.boxes[i] = box;
+            slot.area->place(pixelRect(box));
+        }
+    }
+    return true;
 }
 
 void DashboardCanvas::rebuildMissedCallStrip(const QList<SmartObject> &objects)

@@ -78,6 +78,9 @@ private:
     };
 
     void rebuild();
+    // A live value change: the same objects in the same places, some of them
+    // changed copies. Only those are updated; false when it is more than that.
+    bool updateInPlace(const QList<SmartObject> &objects, const QStringList &keys, QSizeF design, double inset);
     void showFullscreenPanel(const SmartObject &panel);
     void clearFullscreenPanel();
     void rebuildObjects(const QList<SmartObject> &objects);
@@ -99,6 +102,9 @@ private:
     QMargins m_systemPadding;
 
     CanvasLayout m_layout;
+    // What m_layout was computed for.
+    QSizeF m_layoutAvailable;
+    QSizeF m_layoutDesign;
     QList<Slot> m_slots; // in page order
     QString m_fullscreenPanelKey;
     QPointer<ScaledFullscreenPanel> m_fullscreenPanel;

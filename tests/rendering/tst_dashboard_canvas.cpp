@@ -45,6 +45,7 @@ class TestDashboardCanvas : public QObject {
 private Q_SLOTS:
     void placesObjectsOnTheScreen();
     void keepsPartsAcrossRebuildsById();
+    void updatesChangedObjectsInPlace();
     void replacesPartsWhoseTypeChanged();
     void showsOnlyTheFullscreenPanel();
     void routesTapsAndFallsThrough();
@@ -104,6 +105,33 @@ void TestDashboardCanvas::keepsPartsAcrossRebuildsById()
     canvas.setPage(page.withObjects({objects.first()}));
     QVERIFY(!watched);
     QVERIFY(!canvas.objectArea("flow"));
+}
+
+void TestDashboardCanvas::updatesChangedObjectsInPlace()
+{
+    Recorded recorded;
+    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    canvas.resize(1920, 1080);
+    const NavigationPage page = pageOf(R"([{"id":"t","type":"analog-value","x":0,"y":0,"objectWidth":100,"objectHeight":40},
+                                           {"id":"s","type":"shape","x":100,"y":0,"objectWidth":50,"objectHeight":50}])");
+    canvas.setPage(page);
+    ObjectWidget *value = canvas.objectPart("t");
+    ObjectWidget *shape = canvas.objectPart("s");
+
+    // A live value: the changed object gets it, the other keeps its body.
+    QList<SmartObject> objects = page.objects();
+    objects[0] = objects[0].withLiveValue(21.5, std::nullopt);
+    canvas.setPage(page.withObjects(objects));
+    QCOMPARE(canvas.objectPart("t"), value);
+    QCOMPARE(value->object().displayValue(), std::optional<double>(21.5));
+    QVERIFY(canvas.objectPart("s")->object().sharesDataWith(page.objects().at(1)));
+    QCOMPARE(canvas.objectPart("s"), shape);
+
+    // The same ids with new geometry still land where they now belong.
+    canvas.setPage(pageOf(R"([{"id":"t","type":"analog-value","x":0,"y":0,"objectWidth":100,"objectHeight":40},
+                              {"id":"s","type":"shape","x":600,"y":300,"objectWidth":50,"objectHeight":50}])"));
+    QCOMPARE(canvas.objectPart("s"), shape);
+    QCOMPARE(canvas.objectArea("s")->geometry().topLeft(), QPoint(600, 300));
 }
 
 void TestDashboardCanvas::replacesPartsWhoseTypeChanged()
