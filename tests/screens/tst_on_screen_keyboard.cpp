@@ -208,10 +208,12 @@ void TestOnScreenKeyboard::symbolsPageTypesDigitsAndSymbols()
     QCOMPARE(fixture.keyboard->keyLayout(), OnScreenKeyboard::KeyLayout::Symbols);
     for (const char *digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})
         QVERIFY2(fixture.keyboard->key(digit), digit);
-    QVERIFY(fixture.tap({"1", "9", "2", ".", ":", "/", "-", "_", "@", "\\", "\""}));
+    QVERIFY(fixture.tap({"1", "9", "2", ".", ":", "/", "-", "_", "@", "!", "\""}));
+    // The second page has the rest of what a password may hold.
+    QVERIFY(fixture.tap({"more-symbols", "{", "\\", "|", "~", "`", "symbols", "#"}));
     QVERIFY(fixture.tap({"letters", "a"}));
     QCOMPARE(fixture.keyboard->keyLayout(), OnScreenKeyboard::KeyLayout::Letters);
-    QCOMPARE(fixture.field->text(), QStringLiteral("192.:/-_@\\\"a"));
+    QCOMPARE(fixture.field->text(), QStringLiteral("192.:/-_@!\"{\\|~`#a"));
 }
 
 void TestOnScreenKeyboard::backspaceDeletesAndRepeatsWhileHeld()

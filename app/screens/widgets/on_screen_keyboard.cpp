@@ -23,7 +23,7 @@ constexpr int kRows = 4;
 constexpr qreal kLetterUnitMax = 100;
 constexpr qreal kKeypadUnitMax = 140;
 
-enum class KeyRole { Character, Shift, Backspace, Space, Enter, Hide, Symbols, Letters, Gap };
+enum class KeyRole { Character, Shift, Backspace, Space, Enter, Hide, Symbols, MoreSymbols, Letters, Gap };
 
 struct KeySpec {
     KeyRole role = KeyRole::Character;
@@ -67,13 +67,27 @@ QList<KeyRow> letterRows()
              special(KeyRole::Enter, 1.5), special(KeyRole::Hide)}};
 }
 
+KeyRow symbolsBottomRow()
+{
+    return {special(KeyRole::Letters, 1.5), {KeyRole::Character, QStringLiteral(","), 1}, special(KeyRole::Space, 5),
+            {KeyRole::Character, QStringLiteral("."), 1}, special(KeyRole::Enter, 1.5), special(KeyRole::Hide)};
+}
+
 QList<KeyRow> symbolRows()
 {
     return {characters(u"1234567890"), characters(u"@#$%&*-_+="),
-            characters(u"()/\\:;!?'\"") + special(KeyRole::Backspace),
-            {special(KeyRole::Letters, 1.5), {KeyRole::Character, QStringLiteral(","), 1},
-             special(KeyRole::Space, 5), {KeyRole::Character, QStringLiteral("."), 1},
-             special(KeyRole::Enter, 1.5), special(KeyRole::Hide)}};
+            special(KeyRole::MoreSymbols, 1.5) + characters(u"!?/:;'\"") + special(KeyRole::Backspace, 1.5),
+            symbolsBottomRow()};
+}
+
+// Passwords may hold any printable character, so every one of them can be
+// typed on some page.
+QList<KeyRow> moreSymbolRows()
+{
+    return {characters(u"[]{}<>|\\^~"), characters(u"()`\u20AC\u00A3\u00A5\u00B0\u00A7\u2022\u00B5"),
+            special(KeyRole::Symbols, 1.5) + characters(u"\u00BF\u00A1\u00AB\u00BB\u00D7\u00F7\u00AC")
+                + special(KeyRole::Backspace, 1.5),
+            symbolsBottomRow()};
 }
 
 QList<KeyRow> keypadRows()
@@ -94,6 +108,7 @@ QString keyName(const KeySpec &spec)
     case KeyRole::Enter: return QStringLiteral("enter");
     case KeyRole::Hide: return QStringLiteral("hide");
     case KeyRole::Symbols: return QStringLiteral("symbols");
+    case KeyRole::MoreSymbols: return QStringLiteral("more-symbols");
     case KeyRole::Letters: return QStringLiteral("letters");
     case KeyRole::Gap: break;
     }
@@ -160,6 +175,7 @@ private:
         case KeyRole::Character: return spec.character;
         case KeyRole::Space: return QStringLiteral("space");
         case KeyRole::Symbols: return QStringLiteral("?123");
+        case KeyRole::MoreSymbols: return QStringLiteral("=\\<");
         case KeyRole::Letters: return QStringLiteral("ABC");
         default: return {};
         }
@@ -321,10 +337,11 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget *parent)
 
     m_letters = new KeyboardPage(QStringLiteral("letters"), letterRows(), kLetterUnitMax, this);
     m_symbols = new KeyboardPage(QStringLiteral("symbols"), symbolRows(), kLetterUnitMax, this);
+    m_moreSymbols = new KeyboardPage(QStringLiteral("more-symbols"), moreSymbolRows(), kLetterUnitMax, this);
     m_numeric = new KeyboardPage(QStringLiteral("numeric"), keypadRows(), kKeypadUnitMax, this);
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
-    for (KeyboardPage *page : {m_letters, m_symbols, m_numeric}) {
+    for (KeyboardPage *page : {m_letters, m_symbols, m_moreSymbols, m_numeric}) {
         m_pages->addWidget(page);
         connectPage(page);
     }
@@ -346,6 +363,7 @@ void OnScreenKeyboard::connectPage(KeyboardPage *page)
             case KeyRole::Enter: sendKey(Qt::Key_Return, QStringLiteral("\r")); break;
             case KeyRole::Hide: Q_EMIT hideRequested(); break;
             case KeyRole::Symbols: setKeyLayout(KeyLayout::Symbols); break;
+            case KeyRole::MoreSymbols: setKeyLayout(KeyLayout::MoreSymbols); break;
             case KeyRole::Letters: setKeyLayout(KeyLayout::Letters); break;
             case KeyRole::Gap: break;
             }
@@ -386,6 +404,7 @@ void OnScreenKeyboard::setKeyLayout(KeyLayout layout)
     switch (layout) {
     case KeyLayout::Letters: m_pages->setCurrentWidget(m_letters); break;
     case KeyLayout::Symbols: m_pages->setCurrentWidget(m_symbols); break;
+    case KeyLayout::MoreSymbols: m_pages->setCurrentWidget(m_moreSymbols); break;
     case KeyLayout::Numeric: m_pages->setCurrentWidget(m_numeric); break;
     }
 }
@@ -408,7 +427,7 @@ void OnScreenKeyboard::setDoubleTapInterval(std::chrono::milliseconds interval)
 
 void OnScreenKeyboard::setRepeatTiming(std::chrono::milliseconds delay, std::chrono::milliseconds interval)
 {
-    for (KeyboardPage *page : {m_letters, m_symbols, m_numeric}) {
+    for (KeyboardPage *page : {m_letters, m_symbols, m_moreSymbols, m_numeric}) {
         for (KeyboardKey *key : page->keys()) {
             if (key->autoRepeat()) {
                 key->setAutoRepeatDelay(int(delay.count()));

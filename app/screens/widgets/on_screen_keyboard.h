@@ -23,7 +23,7 @@ class KeyboardPage;
 class OnScreenKeyboard final : public QWidget {
     Q_OBJECT
 public:
-    enum class KeyLayout { Letters, Symbols, Numeric };
+    enum class KeyLayout { Letters, Symbols, MoreSymbols, Numeric };
     enum class ShiftState { Off, OneShot, CapsLock };
 
     static constexpr int kKeyHeight = 56;
@@ -75,6 +75,7 @@ private:
     QStackedLayout *m_pages = nullptr;
     KeyboardPage *m_letters = nullptr;
     KeyboardPage *m_symbols = nullptr;
+    KeyboardPage *m_moreSymbols = nullptr;
     KeyboardPage *m_numeric = nullptr;
     KeyLayout m_layout = KeyLayout::Letters;
     ShiftState m_shift = ShiftState::Off;
