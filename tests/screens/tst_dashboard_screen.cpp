@@ -45,6 +45,7 @@ private Q_SLOTS:
     void showsTheBannerWhileTheConnectionIsLost();
     void saysSoForAProjectWithoutPages();
     void tellsThatDeviceControlsComeLater();
+    void aTappedPageButtonChangesThePage();
     void followsRemoteUiCommands();
     void followsRemoteNavigationOfOtherPanels();
 
@@ -121,7 +122,7 @@ void TestDashboardScreen::tabsAndThePanelListSwitchPages()
     QVERIFY(switcher->isSliding());
     QCOMPARE(switcher->currentPage(), screen->canvasArea());
     QTRY_VERIFY(!switcher->isSliding());
-    QCOMPARE(switcher->findChildren<ZoomableCanvasArea *>(Qt::FindDirectChildrenOnly).size(), 1);
+    QTRY_COMPARE(switcher->findChildren<ZoomableCanvasArea *>(Qt::FindDirectChildrenOnly).size(), 1);
     QCOMPARE(screen->canvasArea()->geometry(), switcher->rect());
     // Tabs do not write history.
     QVERIFY(screen->navigation().pageHistory().isEmpty());
@@ -329,6 +330,21 @@ void TestDashboardScreen::tellsThatDeviceControlsComeLater()
                                                        {QStringLiteral("label"), QStringLiteral("Kitchen light")}});
     screen->openPopup(request);
     QCOMPARE(navigator.currentMessage(), QStringLiteral("Kitchen light: this control is not available yet"));
+}
+
+void TestDashboardScreen::aTappedPageButtonChangesThePage()
+{
+    const auto screen = openDashboard();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    // The button's own page goes while the button is still handling the tap.
+    QPointer<QWidget> button = screen->canvas()->objectArea(QStringLiteral("home-overview-to-entrance"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCOMPARE(screen->currentPageId(), QStringLiteral("security-entrance"));
+    QCOMPARE(screen->canvas()->page().id(), QStringLiteral("security-entrance"));
+    QTRY_VERIFY(!button);
+    QCOMPARE(screen->navigation().pageHistory(), QStringList{QStringLiteral("home-overview")});
 }
 
 void TestDashboardScreen::followsRemoteUiCommands()

@@ -32,7 +32,7 @@ void PageSlideSwitcher::showPage(QWidget *page, int direction)
     page->setGeometry(rect().translated(slides ? direction * width() : 0, 0));
     page->show();
     if (!slides) {
-        delete old;
+        retire(old);
         return;
     }
     m_leaving = old;
@@ -44,9 +44,20 @@ void PageSlideSwitcher::finishSlide()
 {
     if (m_animation->state() == QAbstractAnimation::Running)
         m_animation->stop();
-    delete m_leaving;
+    retire(m_leaving);
+    m_leaving = nullptr;
     if (m_current)
         m_current->setGeometry(rect());
+}
+
+// The page that goes may be the one whose tap changed the page, still inside
+// its event handler: it is hidden now and deleted once that has returned.
+void PageSlideSwitcher::retire(QWidget *page)
+{
+    if (!page)
+        return;
+    page->hide();
+    page->deleteLater();
 }
 
 void PageSlideSwitcher::resizeEvent(QResizeEvent *event)

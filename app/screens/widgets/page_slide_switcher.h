@@ -31,6 +31,7 @@ protected:
 
 private:
     void finishSlide();
+    static void retire(QWidget *page);
 
     QPointer<QWidget> m_current;
     QPointer<QWidget> m_leaving;
