@@ -32,9 +32,11 @@ std::unique_ptr<DashboardScreen> openDemoDashboard(const QString &startPage)
     return screen;
 }
 
-// The new page's first frame, painted as the window would paint it.
+// The new page's first frame, painted as the window would paint it; the
+// page before it is deleted as the event loop would delete it.
 void paintNewPage(DashboardScreen &screen, QImage &frame)
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QWidget *canvas = screen.canvas();
     if (frame.size() != canvas->size())
         frame = QImage(canvas->size(), QImage::Format_ARGB32_Premultiplied);
