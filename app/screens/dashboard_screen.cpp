@@ -59,7 +59,7 @@ std::unique_ptr<CallManager> createCallManager(const DashboardEnvironment &envir
 {
     if (environment.createCallManager)
         return environment.createCallManager(client);
-    return std::make_unique<IdleCallManager>(client);
+    return std::make_unique<IdleCallManager>();
 }
 
 ConnectionMode otherMode(ConnectionMode mode)

@@ -7,6 +7,7 @@
 #include "screens/dashboard_device_popups.h"
 #include "screens/dashboard_screen.h"
 #include "screens/root_navigator.h"
+#include "screens/widgets/call_status_icon.h"
 #include "screens/widgets/connection_lost_banner.h"
 #include "screens/widgets/dashboard_header.h"
 #include "screens/widgets/header_buttons.h"
@@ -383,6 +384,8 @@ void TestDashboardScreen::followsRemoteUiCommands()
 
     send(QStringLiteral("disable-sip-ring-all"), {});
     QVERIFY(screen->callManager().ringMuted());
+    // This build rings nowhere: the header says so with the crossed-out phone.
+    QCOMPARE(screen->header()->findChild<CallStatusIcon *>()->symbol(), CallStatusIcon::Symbol::PhoneDisabled);
     send(QStringLiteral("set-header-warning-color-all"), {{"color", "255, 0, 0"}});
     QCOMPARE(screen->uiCommands().headerWarningColor(), std::optional<ProjectColor>(0xFFFF0000u));
 }

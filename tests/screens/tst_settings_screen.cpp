@@ -98,7 +98,7 @@ void TestSettingsScreen::init()
     m_test = std::make_unique<GatewayTestContext>();
     m_local = std::make_unique<FakeGateway>();
     m_cloud = std::make_unique<FakeGateway>();
-    m_calls = std::make_unique<IdleCallManager>(false, false);
+    m_calls = std::make_unique<IdleCallManager>();
     m_navigator = std::make_unique<RootNavigator>();
     m_navigator->resize(1280, 800);
     m_baseScreen = new QWidget;
@@ -492,7 +492,7 @@ void TestSettingsScreen::tryDemoOpensOverTheSessionAndExitDemoReturns()
     QTRY_VERIFY(!m_navigator->findChild<SettingsScreen *>());
 
     // Settings inside the demo: no gateway, and the way back.
-    IdleCallManager demoCalls(false, false);
+    IdleCallManager demoCalls;
     SettingsScreen::show(*m_navigator, demoCalls, demoDashboard->client());
     QPointer<SettingsScreen> demoSettings = m_navigator->findChild<SettingsScreen *>();
     QVERIFY(demoSettings);
