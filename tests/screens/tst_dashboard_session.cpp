@@ -276,8 +276,8 @@ void TestDashboardSession::inactivityWaitsWhileACallRingsOrIsAnswered()
 void TestDashboardSession::inactivityReturnsToTheUsersPage()
 {
     Site site(true);
-    // Seven "seconds" of 20 ms each.
-    site.environment.timings.inactivitySecond = 20ms;
+    // Seven "seconds" of 60 ms each: time enough to open the dialog first.
+    site.environment.timings.inactivitySecond = 60ms;
     site.navigator.show();
     DashboardScreen *screen = site.open();
     QVERIFY(waitForProject(screen));
@@ -286,7 +286,7 @@ void TestDashboardSession::inactivityReturnsToTheUsersPage()
     site.navigator.showDialog(dialog); // left running: the dashboard closes it
     QTRY_VERIFY(dialog && dialog->isVisible());
 
-    QTRY_COMPARE_WITH_TIMEOUT(screen->currentPageId(), QStringLiteral("home-b"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(screen->currentPageId(), QStringLiteral("home-b"), 5000);
     QTRY_VERIFY(!dialog);
     QCOMPARE(screen->navigation().pageHistory(), QStringList{QStringLiteral("home-a")});
 }
