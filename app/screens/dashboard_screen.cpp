@@ -293,12 +293,9 @@ QCoro::Task<> DashboardScreen::refreshProjectInBackground()
         if (!self || !m_client->projectChanged())
             co_return;
         co_await applyProject(project);
-    } catch (const GatewayAuthException &) {
+    } catch (...) {
         if (self)
-            handleAuthFailure();
-    } catch (const std::exception &error) {
-        if (self)
-            qWarning().noquote() << QStringLiteral("Background project refresh failed: ") + tamsorel::errorMessage(error);
+            handleBackgroundFailure(std::current_exception(), QStringLiteral("Background project refresh failed: "));
     }
 }
 
@@ -317,12 +314,24 @@ QCoro::Task<> DashboardScreen::periodicRefresh()
         if (!self)
             co_return;
         m_store->applySnapshot(snapshot);
+    } catch (...) {
+        if (self)
+            handleBackgroundFailure(std::current_exception(), QStringLiteral("Periodic snapshot refresh failed: "));
+    }
+}
+
+// What the user did not ask for and need not see: an expired session is
+// renewed, anything else only goes to the log.
+void DashboardScreen::handleBackgroundFailure(std::exception_ptr failure, const QString &logPrefix)
+{
+    try {
+        std::rethrow_exception(failure);
     } catch (const GatewayAuthException &) {
-        if (self)
-            handleAuthFailure();
+        handleAuthFailure();
     } catch (const std::exception &error) {
-        if (self)
-            qWarning().noquote() << QStringLiteral("Periodic snapshot refresh failed: ") + tamsorel::errorMessage(error);
+        qWarning().noquote() << logPrefix + tamsorel::errorMessage(error);
+    } catch (...) {
+        qWarning().noquote() << logPrefix + QStringLiteral("unknown error");
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -127,6 +128,7 @@ private:
     QCoro::Task<> refreshUser();
     QCoro::Task<> periodicRefresh();
     QCoro::Task<> handleAuthFailure();
+    void handleBackgroundFailure(std::exception_ptr failure, const QString &logPrefix);
     QCoro::Task<> handleProjectUpdated();
     QCoro::Task<> maybeAutoFailover();
     void handleUiCommandEvent(const QJsonObject &data);
