@@ -2,6 +2,7 @@
 
 #include "client_build.h"
 #include "screens/app_theme.h"
+#include "screens/connection_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/connection_mode_selector.h"
 #include "services/bezel_led.h"
@@ -19,7 +20,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 
@@ -53,13 +53,6 @@ QString slug(const QString &text)
     static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
     static const QRegularExpression outerDashes(QStringLiteral("^-|-$"));
     return text.toLower().replace(separators, QStringLiteral("-")).remove(outerDashes);
-}
-
-// The host of the local gateway's address; a text that is no URL is shown as typed.
-QString localHost(const QString &localBaseUrl)
-{
-    const QUrl url(localBaseUrl);
-    return url.isValid() && !url.host().isEmpty() ? url.host() : localBaseUrl;
 }
 
 enum class Symbol { Chevron, Cross, BackArrow, LogOut, Play };
@@ -428,7 +421,7 @@ QWidget *SettingsScreen::buildGatewaySection()
         gateway->addWidget(modeRow);
 
         if (m_client.settings().mode == ConnectionMode::Local)
-            gateway->addRow(QStringLiteral("Gateway Address"), localHost(m_client.settings().localBaseUrl));
+            gateway->addRow(QStringLiteral("Gateway Address"), ConnectionScreen::hostOnly(m_client.settings().localBaseUrl));
     }
 
     QPushButton *primary = m_isDemo

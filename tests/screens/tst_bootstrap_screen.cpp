@@ -19,8 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kTokenLocal = QStringLiteral("gateway_auth_token_v1_local");
-
 const QByteArray kProject = R"({"project":{"navigationPages":[{"id":"home","name":"Home"}]}})";
 
 QJsonObject user()

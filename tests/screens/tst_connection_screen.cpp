@@ -90,7 +90,7 @@ struct SignInRig {
 
     void storeToken(const QString &token) const
     {
-        test.secrets->set(QStringLiteral("gateway_auth_token_v1_local"), token);
+        test.secrets->set(kTokenLocal, token);
     }
 
     // Lets the screen's start run and the network settle without asking for
@@ -564,7 +564,7 @@ void TestConnectionScreen::resumeOnOpening()
     QCOMPARE(rig.gateway.requestCount(kSessionPath) > 0, storedToken);
     // A refused session is forgotten; only a new sign-in stores a token again.
     if (storedToken && sessionStatus != 200)
-        QVERIFY(rig.test.secrets->value(QStringLiteral("gateway_auth_token_v1_local")) != QLatin1String("tok-old"));
+        QVERIFY(rig.test.secrets->value(kTokenLocal) != QLatin1String("tok-old"));
     if (!dashboard) {
         QCOMPARE(rig.screen->message(), message);
         QVERIFY(!rig.screen->messageIsError());

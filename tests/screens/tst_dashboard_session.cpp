@@ -17,10 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kTokenLocal = QStringLiteral("gateway_auth_token_v1_local");
-const QString kTokenCloud = QStringLiteral("gateway_auth_token_v1_cloud");
-const QString kSecretLocal = QStringLiteral("gateway_enrollment_secret_v1_local");
-
 const QByteArray kProject = R"({"project":{
   "navigationPages":[
     {"id":"home","name":"Home"},

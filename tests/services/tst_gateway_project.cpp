@@ -107,7 +107,7 @@ void TestGatewayProject::downloadsDecodesAndCaches()
     FakeGateway gateway;
     gateway.route("GET", "/api/project", FakeReply(200).chunk(kHome.left(10)).chunk(kHome.mid(10), 20ms));
     GatewayTestContext test;
-    test.secrets->set(QStringLiteral("gateway_auth_token_v1_local"), QStringLiteral("tok"));
+    test.secrets->set(kTokenLocal, QStringLiteral("tok"));
     GatewayClient client(localSettings(gateway.baseUrl()), test.context());
     run(client.loadStoredToken());
     QVERIFY(client.projectChanged());

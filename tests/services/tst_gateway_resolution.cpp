@@ -25,8 +25,6 @@ public:
 } // namespace tamsorel
 
 namespace {
-const QString kTokenLocal = QStringLiteral("gateway_auth_token_v1_local");
-const QString kTokenCloud = QStringLiteral("gateway_auth_token_v1_cloud");
 
 FakeReply loginAnswer(const QString &token)
 {

@@ -20,9 +20,6 @@ Q_DECLARE_METATYPE(tamsorel::LoginResult)
 
 namespace {
 
-const QString kTokenLocal = QStringLiteral("gateway_auth_token_v1_local");
-const QString kSecretLocal = QStringLiteral("gateway_enrollment_secret_v1_local");
-
 QJsonObject fullUser()
 {
     return QJsonObject{{QStringLiteral("username"), QStringLiteral("maya")},
@@ -214,7 +211,7 @@ void TestGatewaySession::redirectIsFollowedOnce()
     QCOMPARE(signIn.client->settings().mode, ConnectionMode::Cloud);
     QCOMPARE(signIn.client->baseUrl(), regional.baseUrl());
     QCOMPARE(signIn.client->settings().localBaseUrl, first.baseUrl());
-    QCOMPARE(test.secrets->value(QStringLiteral("gateway_auth_token_v1_cloud")), QStringLiteral("tok-r"));
+    QCOMPARE(test.secrets->value(kTokenCloud), QStringLiteral("tok-r"));
     QVERIFY(!test.secrets->contains(kTokenLocal));
 }
 

@@ -51,6 +51,12 @@ struct GatewayTestContext {
     }
 };
 
+// The stored names of what a session keeps, as the client writes them:
+// tests plant and read them directly.
+inline const QString kTokenLocal = QStringLiteral("gateway_auth_token_v1_local");
+inline const QString kTokenCloud = QStringLiteral("gateway_auth_token_v1_cloud");
+inline const QString kSecretLocal = QStringLiteral("gateway_enrollment_secret_v1_local");
+
 inline ConnectionSettings localSettings(const QString &localBaseUrl)
 {
     ConnectionSettings settings;
