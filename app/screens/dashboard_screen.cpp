@@ -430,8 +430,9 @@ void DashboardScreen::render()
         const int direction = m_canvas ? m_navigation.slideDirection() : 0;
         m_canvas = new DashboardCanvas(m_resolver, canvasCallbacks());
         m_area = new ZoomableCanvasArea(m_canvas);
-        redrawPages();
+        // In place first, so the page is laid out once, at its real size.
         m_pageArea->showPage(m_area, direction);
+        redrawPages();
     } else {
         redrawPages();
     }
