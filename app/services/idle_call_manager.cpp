@@ -12,12 +12,6 @@ void IdleCallManager::setRingMuted(bool muted)
     Q_EMIT changed();
 }
 
-void IdleCallManager::setDefaultRingtone(bool enabled, const QString &ringtoneId)
-{
-    m_defaultRingtoneEnabled = enabled;
-    m_defaultRingtoneId = ringtoneId;
-}
-
 // There is never a call to answer or hang up.
 QCoro::Task<> IdleCallManager::answer()
 {
