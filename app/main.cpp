@@ -3,12 +3,13 @@
 #include "screens/pin_dialog.h"
 #include "screens/root_navigator.h"
 #include "screenshot.h"
-#include "services/bezel_led.h"
-#include "services/display_light.h"
-#include "services/http_client.h"
-#include "services/media_player_library.h"
-#include "services/network_http_client.h"
-#include "services/pin_retry_client.h"
+#include "services/device/bezel_led.h"
+#include "services/device/display_light.h"
+#include "services/gateway/http_client.h"
+#include "services/gateway/network_http_client.h"
+#include "services/gateway/pin_retry_client.h"
+#include "services/platform/media_player_library.h"
+#include "services/platform/platform_channels.h"
 #include "tamsorel_client_app.h"
 
 #include <QDebug>
@@ -31,8 +32,10 @@ QCoro::Task<> restoreDeviceState()
     }
 }
 
-void boot(QMainWindow &window)
+void boot(ChannelRegistry &channels, QMainWindow &window)
 {
+    installHostChannels(&channels);
+
     // Every HTTP client of the application comes from here, so a control
     // protected by a PIN asks for it over whatever screen is showing.
     HttpClientFactory::install([] {
@@ -64,12 +67,10 @@ void boot(QMainWindow &window)
 
 bool tamsorelAppMain(const QStringList &arguments, tamsorel::ChannelRegistry &channels, QMainWindow &window)
 {
-    // Nothing reads the arguments or the channels yet; the call-audio
-    // channel is the first that will.
+    // Nothing reads the arguments yet.
     Q_UNUSED(arguments);
-    Q_UNUSED(channels);
     try {
-        tamsorel::boot(window);
+        tamsorel::boot(channels, window);
         return true;
     } catch (const std::exception &failure) {
         qWarning().noquote() << "Start-up failed:" << failure.what();

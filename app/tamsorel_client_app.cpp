@@ -1,5 +1,6 @@
 #include "tamsorel_client_app.h"
 
+#include "rendering/bundled_fonts.h"
 #include "screens/bootstrap_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/on_screen_keyboard_controller.h"

@@ -135,10 +135,17 @@ NavigationPage densePage()
     return NavigationPage::fromJson(QJsonObject{{"id", "dense"}, {"name", "Dense"}}, objects);
 }
 
+CanvasServices servicesWith(std::shared_ptr<const ClipartResolver> clipart)
+{
+    CanvasServices services;
+    services.clipart = std::move(clipart);
+    return services;
+}
+
 struct DenseCanvas {
     std::shared_ptr<ClipartResolver> resolver = std::make_shared<ClipartResolver>(clipartLibrary());
     QWidget screen;
-    DashboardCanvas *canvas = new DashboardCanvas(resolver, CanvasCallbacks{}, &screen);
+    DashboardCanvas *canvas = new DashboardCanvas(servicesWith(resolver), CanvasCallbacks{}, &screen);
     QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
 
     DenseCanvas()

@@ -4,9 +4,9 @@
 // before the user sees the new page.
 #include "task_runner.h"
 
-#include "screens/dashboard_navigation.h"
-#include "screens/dashboard_screen.h"
-#include "services/demo_gateway_client.h"
+#include "screens/dashboard/dashboard_navigation.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "services/demo/demo_gateway_client.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Event stream parsing throughput on a recorded-style stream of mixed events.
-#include "services/event_stream_decoder.h"
+#include "services/live/event_stream_decoder.h"
 
 #include <benchmark/benchmark.h>
 

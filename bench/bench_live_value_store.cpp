@@ -1,5 +1,5 @@
 // Applying gateway snapshots to the live copy of a large project.
-#include "services/live_value_store.h"
+#include "services/live/live_value_store.h"
 
 #include <benchmark/benchmark.h>
 

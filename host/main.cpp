@@ -1,6 +1,6 @@
 #include "app_entry.h"
 #include "plugin_registrant.h"
-#include "services/platform_channels.h"
+#include "services/platform/platform_channels.h"
 #include "title_bar_theme.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "plugin_registrant.h"
 
-#include "services/platform_channels.h"
+#include "services/platform/platform_channels.h"
 
 namespace tamsorel {
 

@@ -1,6 +1,6 @@
 #include "dpt_command.h"
 
-#include "services/knx_datapoints.h"
+#include "services/live/knx_datapoints.h"
 
 namespace tamsorel::cli {
 

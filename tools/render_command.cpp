@@ -6,8 +6,11 @@
 #include "rendering/clipart_resolver.h"
 #include "rendering/dashboard_canvas.h"
 #include "rendering/panel_theme.h"
+#include "rendering/panels/equipment_panel.h"
+#include "rendering/panels/equipment_panels.h"
 #include "rendering/popup_page_overlay.h"
 #include "rendering/preview_snapshot.h"
+#include "services/live/system_values.h"
 
 #include <QApplication>
 #include <QFile>
@@ -185,8 +188,12 @@ int render(const RenderOptions &options, QTextStream &out)
     const PanelTheme theme = PanelTheme::forPanel(page);
     PanelThemeScope::set(&screen, theme);
     auto resolver = std::make_shared<ClipartResolver>(project.clipartLibrary());
-    auto *canvas = new DashboardCanvas(resolver, CanvasCallbacks{});
-    canvas->setSystemValues(systemValues);
+    CanvasServices services;
+    services.clipart = resolver;
+    services.systemValues = std::make_shared<SystemValues>();
+    services.systemValues->set(systemValues);
+    auto *canvas = new DashboardCanvas(services, CanvasCallbacks{});
+    canvas->setPanelFactory(&createEquipmentPanel);
     if (page.isPopup()) {
         new PopupPageOverlay(page.name(), page.popupSizePercent(), [] { }, canvas, &screen);
     } else {

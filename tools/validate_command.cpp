@@ -1,7 +1,7 @@
 #include "validate_command.h"
 
 #include "models/project_config.h"
-#include "services/gzip.h"
+#include "services/platform/gzip.h"
 
 #include <QFile>
 #include <QMap>

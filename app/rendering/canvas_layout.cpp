@@ -4,48 +4,10 @@
 #include "rendering/object_fonts.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 
 #include <algorithm>
 
 namespace tamsorel {
-
-ObjectPart objectPartForType(const QString &type)
-{
-    static const QHash<QString, ObjectPart> parts = {
-        {QStringLiteral("static-text"), ObjectPart::StaticText},
-        {QStringLiteral("analog-value"), ObjectPart::AnalogValue},
-        {QStringLiteral("state-action"), ObjectPart::StateAction},
-        {QStringLiteral("system-text"), ObjectPart::SystemText},
-        {QStringLiteral("energy-flow-line"), ObjectPart::EnergyFlowLine},
-        {QStringLiteral("shape"), ObjectPart::Shape},
-        {QStringLiteral("line"), ObjectPart::Line},
-        {QStringLiteral("picture"), ObjectPart::Picture},
-        {QStringLiteral("action-button"), ObjectPart::ActionButton},
-        {QStringLiteral("generic-command"), ObjectPart::ActionButton},
-        {QStringLiteral("clock"), ObjectPart::Clock},
-        {QStringLiteral("switch"), ObjectPart::ImageObject},
-        {QStringLiteral("dimmer-light"), ObjectPart::ImageObject},
-        {QStringLiteral("rgb-lamp"), ObjectPart::ImageObject},
-        {QStringLiteral("ceiling-fan"), ObjectPart::ImageObject},
-        {QStringLiteral("ac-control"), ObjectPart::ImageObject},
-        {QStringLiteral("roller-shutter"), ObjectPart::ImageObject},
-        {QStringLiteral("scene"), ObjectPart::ImageObject},
-        {QStringLiteral("sun-track"), ObjectPart::ImageObject},
-        {QStringLiteral("camera"), ObjectPart::Pending},
-        {QStringLiteral("web-browser"), ObjectPart::Pending},
-        {QStringLiteral("weather"), ObjectPart::Pending},
-        {QStringLiteral("power-flow-panel"), ObjectPart::Pending},
-        {QStringLiteral("intercom"), ObjectPart::Pending},
-        {QStringLiteral("graph"), ObjectPart::Pending},
-        {QStringLiteral("network-status"), ObjectPart::Pending},
-        {QStringLiteral("network-tree"), ObjectPart::Pending},
-        {QStringLiteral("event-actions"), ObjectPart::Pending},
-        {QStringLiteral("gate"), ObjectPart::Pending},
-        {QStringLiteral("hvac"), ObjectPart::Pending},
-    };
-    return parts.value(type, ObjectPart::None);
-}
 
 bool isFullscreenPanelType(const QString &type)
 {

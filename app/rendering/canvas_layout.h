@@ -15,27 +15,6 @@ namespace tamsorel {
 
 class SmartObject;
 
-// The part that draws an object of a given type.
-enum class ObjectPart {
-    None, // unknown type: an empty box
-    StaticText,
-    AnalogValue,
-    StateAction,
-    SystemText,
-    EnergyFlowLine,
-    Shape,
-    Line,
-    Picture,
-    ActionButton,
-    Clock,
-    ImageObject,
-    // Types drawn by parts that are not built yet (camera, graph, gate,
-    // weather, web browser, intercom, network, HVAC, power flow).
-    Pending,
-};
-
-ObjectPart objectPartForType(const QString &type);
-
 // Equipment panels that take the whole page.
 bool isFullscreenPanelType(const QString &type);
 // The first full-screen panel of a page, in page order, or -1.

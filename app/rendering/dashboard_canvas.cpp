@@ -1,16 +1,9 @@
 #include "rendering/dashboard_canvas.h"
 
-#include "rendering/clipart_resolver.h"
-#include "rendering/widgets/action_button_widget.h"
-#include "rendering/widgets/clock_object_widget.h"
-#include "rendering/widgets/energy_flow_line_widget.h"
+#include "rendering/panels/empty_panel_frame.h"
+#include "rendering/panels/scaled_fullscreen_panel.h"
 #include "rendering/widgets/hanging_caption.h"
-#include "rendering/widgets/image_object_widget.h"
-#include "rendering/widgets/object_text_widget.h"
-#include "rendering/widgets/pending_object_widget.h"
-#include "rendering/widgets/scaled_fullscreen_panel.h"
-#include "rendering/widgets/shape_widget.h"
-#include "rendering/widgets/state_action_widget.h"
+#include "rendering/widgets/object_widget.h"
 
 #include <QSet>
 
@@ -31,12 +24,13 @@ QRect pixelRect(const QRectF &box)
 
 } // namespace
 
-DashboardCanvas::DashboardCanvas(
-    std::shared_ptr<const ClipartResolver> resolver, CanvasCallbacks callbacks, QWidget *parent)
+DashboardCanvas::DashboardCanvas(CanvasServices services, CanvasCallbacks callbacks, QWidget *parent)
     : QWidget(parent),
-      m_resolver(resolver ? std::move(resolver) : std::make_shared<ClipartResolver>()),
+      m_services(CanvasServices::completed(std::move(services))),
       m_callbacks(std::make_shared<const CanvasCallbacks>(std::move(callbacks))),
-      m_panelFactory([](const SmartObject &panel) { return new EmptyPanelFrame(panel); })
+      m_panelFactory([](const SmartObject &panel, const CanvasServices &services) {
+          return new EmptyPanelFrame(panel, services);
+      })
 {
     setAttribute(Qt::WA_NoSystemBackground);
     // Captions hang outside their objects' boxes, so they are drawn here.
@@ -60,11 +54,6 @@ void DashboardCanvas::setPage(const NavigationPage &page, const std::optional<QS
     m_layoutProfile = layoutProfile;
     m_layoutOrientation = layoutOrientation;
     rebuild();
-}
-
-void DashboardCanvas::setSystemValues(const SystemValueMap &values)
-{
-    m_systemValues = values;
 }
 
 void DashboardCanvas::setSystemPadding(const QMargins &padding)
@@ -122,11 +111,14 @@ void DashboardCanvas::rebuild()
 void DashboardCanvas::showFullscreenPanel(const SmartObject &panel)
 {
     const QString key = panel.type() + QLatin1Char('/') + panel.id();
-    if (m_fullscreenPanel && key == m_fullscreenPanelKey)
+    if (m_fullscreenPanel && key == m_fullscreenPanelKey) {
+        if (auto *equipment = qobject_cast<EquipmentPanel *>(m_fullscreenPanel->panel()))
+            equipment->setPanelObject(panel);
         return;
+    }
     clearFullscreenPanel();
     m_fullscreenPanelKey = key;
-    m_fullscreenPanel = new ScaledFullscreenPanel(m_panelFactory(panel), this);
+    m_fullscreenPanel = new ScaledFullscreenPanel(m_panelFactory(panel, m_services), this);
     m_fullscreenPanel->setGeometry(rect());
     m_fullscreenPanel->relayout();
     m_fullscreenPanel->show();
@@ -176,7 +168,7 @@ void DashboardCanvas::rebuildObjects(const QList<SmartObject> &objects)
 
     for (qsizetype i = 0; i < objects.size(); ++i) {
         const SmartObject &object = objects.at(i);
-        const ObjectPart part = objectPartForType(object.type());
+        const ObjectPartFactory part = objectPartFor(object.type());
         Slot slot = previous.take(keys.at(i));
         if (slot.area && slot.part == part) {
             slot.area->setObject(object);
@@ -210,7 +202,7 @@ bool DashboardCanvas::updateInPlace(const QList<SmartObject> &objects, const QSt
         return false;
     for (qsizetype i = 0; i < objects.size(); ++i) {
         const Slot &slot = m_slots.at(i);
-        if (!slot.area || slot.key != keys.at(i) || slot.part != objectPartForType(objects.at(i).type()))
+        if (!slot.area || slot.key != keys.at(i) || slot.part != objectPartFor(objects.at(i).type()))
             return false;
     }
     const double textFactor = m_layout.scaler.textFactor();
@@ -244,7 +236,7 @@ void DashboardCanvas::rebuildMissedCallStrip(const QList<SmartObject> &objects)
         return;
     delete m_missedCallStrip;
     m_missedCallGateways = *gateways;
-    m_missedCallStrip = m_missedCallStripFactory(*gateways);
+    m_missedCallStrip = m_missedCallStripFactory(*gateways, m_services);
     if (!m_missedCallStrip)
         return;
     m_missedCallStrip->setParent(this);
@@ -276,37 +268,9 @@ ObjectInputArea *DashboardCanvas::wrapWithTapHandler(const SmartObject &object)
     return new ObjectInputArea(object, m_callbacks, this);
 }
 
-ObjectWidget *DashboardCanvas::createPart(const SmartObject &object, ObjectPart part, double textFactor)
+ObjectWidget *DashboardCanvas::createPart(const SmartObject &object, ObjectPartFactory part, double textFactor)
 {
-    switch (part) {
-    case ObjectPart::StaticText:
-        return new StaticTextWidget(object, textFactor);
-    case ObjectPart::AnalogValue:
-        return new AnalogValueWidget(object, textFactor);
-    case ObjectPart::StateAction:
-        return new StateActionWidget(object, m_resolver, textFactor);
-    case ObjectPart::SystemText:
-        return new SystemTextWidget(object, textFactor);
-    case ObjectPart::EnergyFlowLine:
-        return new EnergyFlowLineWidget(object);
-    case ObjectPart::Shape:
-        return new ShapeWidget(object);
-    case ObjectPart::Line:
-        return new LineWidget(object);
-    case ObjectPart::Picture:
-        return new PictureWidget(object, m_resolver);
-    case ObjectPart::ActionButton:
-        return new ActionButtonWidget(object, m_resolver, textFactor);
-    case ObjectPart::Clock:
-        return new ClockObjectWidget(object);
-    case ObjectPart::ImageObject:
-        return new ImageObjectWidget(object, m_resolver, textFactor);
-    case ObjectPart::Pending:
-        return new PendingObjectWidget(object);
-    case ObjectPart::None:
-        break;
-    }
-    return nullptr;
+    return part ? part(object, ObjectPartContext{m_services, textFactor}) : nullptr;
 }
 
 } // namespace tamsorel

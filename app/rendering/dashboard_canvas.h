@@ -2,11 +2,11 @@
 
 #include "models/navigation_page.h"
 #include "rendering/canvas_layout.h"
+#include "rendering/canvas_services.h"
+#include "rendering/object_parts.h"
+#include "rendering/panels/scaled_fullscreen_panel.h"
 #include "rendering/widgets/object_input_area.h"
-#include "rendering/widgets/scaled_fullscreen_panel.h"
 
-#include <QHash>
-#include <QJsonValue>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
@@ -16,12 +16,6 @@
 #include <optional>
 
 namespace tamsorel {
-
-class ClipartResolver;
-
-// System values by id ("prayer-fajr:24h", "solar-sunset", ...), as the live
-// value store and the local calculator provide them.
-using SystemValueMap = QHash<QString, QJsonValue>;
 
 // One page drawn at the size of the screen: every object at its design
 // position, scaled to the space available, drawn by the part for its type
@@ -34,13 +28,16 @@ using SystemValueMap = QHash<QString, QJsonValue>;
 class DashboardCanvas : public QWidget {
     Q_OBJECT
 public:
-    // Builds the widget of a full-screen panel object; by default an empty frame.
-    using PanelFactory = std::function<QWidget *(const SmartObject &panel)>;
-    // Builds the missed-call capture strip for the given intercom gateways.
-    using MissedCallStripFactory = std::function<QWidget *(const QStringList &gatewayIds)>;
+    // Builds the widget of a full-screen panel object; by default an empty
+    // frame. An EquipmentPanel is handed the object's newest live copy.
+    using PanelFactory = std::function<QWidget *(const SmartObject &panel, const CanvasServices &services)>;
+    // Builds the missed-call capture strip for the given intercom gateways;
+    // none by default.
+    using MissedCallStripFactory =
+        std::function<QWidget *(const QStringList &gatewayIds, const CanvasServices &services)>;
 
-    DashboardCanvas(std::shared_ptr<const ClipartResolver> resolver, CanvasCallbacks callbacks,
-        QWidget *parent = nullptr);
+    // Services left out are completed with their defaults.
+    DashboardCanvas(CanvasServices services, CanvasCallbacks callbacks, QWidget *parent = nullptr);
     ~DashboardCanvas() override;
 
     // `layoutProfile` and `layoutOrientation` come from the page that decides
@@ -48,8 +45,7 @@ public:
     // popup page); the page's own profile serves when the layout page has none.
     void setPage(const NavigationPage &page, const std::optional<QString> &layoutProfile = std::nullopt,
         const std::optional<QString> &layoutOrientation = std::nullopt);
-    void setSystemValues(const SystemValueMap &values);
-    const SystemValueMap &systemValues() const { return m_systemValues; }
+    const CanvasServices &services() const { return m_services; }
     // The screen's system paddings; the larger side inset is kept clear on both sides.
     void setSystemPadding(const QMargins &padding);
 
@@ -73,7 +69,7 @@ protected:
 private:
     struct Slot {
         QString key;
-        ObjectPart part = ObjectPart::None;
+        ObjectPartFactory part = nullptr;
         QPointer<ObjectInputArea> area;
     };
 
@@ -86,11 +82,11 @@ private:
     void rebuildObjects(const QList<SmartObject> &objects);
     void rebuildMissedCallStrip(const QList<SmartObject> &objects);
     void relayout();
-    ObjectWidget *createPart(const SmartObject &object, ObjectPart part, double textFactor);
+    ObjectWidget *createPart(const SmartObject &object, ObjectPartFactory part, double textFactor);
     ObjectInputArea *wrapWithTapHandler(const SmartObject &object);
     static QStringList slotKeys(const QList<SmartObject> &objects);
 
-    std::shared_ptr<const ClipartResolver> m_resolver;
+    CanvasServices m_services;
     std::shared_ptr<const CanvasCallbacks> m_callbacks;
     PanelFactory m_panelFactory;
     MissedCallStripFactory m_missedCallStripFactory;
@@ -98,7 +94,6 @@ private:
     NavigationPage m_page;
     std::optional<QString> m_layoutProfile;
     std::optional<QString> m_layoutOrientation;
-    SystemValueMap m_systemValues;
     QMargins m_systemPadding;
 
     CanvasLayout m_layout;

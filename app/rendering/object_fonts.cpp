@@ -1,6 +1,6 @@
 #include "rendering/object_fonts.h"
 
-#include "screens/app_theme.h"
+#include "rendering/bundled_fonts.h"
 
 namespace tamsorel {
 

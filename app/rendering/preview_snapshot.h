@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/navigation_page.h"
-#include "rendering/dashboard_canvas.h"
+#include "services/live/system_values.h"
 
 #include <QJsonObject>
 

@@ -1,12 +1,12 @@
 #include "bootstrap_screen.h"
 
 #include "screens/connection_screen.h"
-#include "screens/dashboard_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/progress_ring.h"
-#include "services/demo_gateway_client.h"
-#include "services/error_message.h"
-#include "services/gateway_client.h"
+#include "services/demo/demo_gateway_client.h"
+#include "services/gateway/error_message.h"
+#include "services/gateway/gateway_client.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/connection_settings.h"
-#include "services/gateway_context.h"
+#include "services/gateway/connection_settings.h"
+#include "services/gateway/gateway_context.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
 #include "connection_screen.h"
 
 #include "screens/app_theme.h"
-#include "screens/dashboard_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/connection_mode_selector.h"
 #include "screens/widgets/progress_ring.h"
-#include "services/demo_gateway_client.h"
-#include "services/error_message.h"
-#include "services/signal_wait.h"
+#include "services/demo/demo_gateway_client.h"
+#include "services/gateway/error_message.h"
+#include "services/platform/signal_wait.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

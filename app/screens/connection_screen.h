@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/project_config.h"
-#include "services/connection_settings.h"
-#include "services/gateway_client.h"
+#include "services/gateway/connection_settings.h"
+#include "services/gateway/gateway_client.h"
 
 #include <QWidget>
 

@@ -1,15 +1,16 @@
 #include "settings_screen.h"
 
 #include "client_build.h"
+#include "rendering/bundled_fonts.h"
 #include "screens/app_theme.h"
 #include "screens/connection_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/connection_mode_selector.h"
-#include "services/bezel_led.h"
-#include "services/call_manager.h"
-#include "services/demo_gateway_client.h"
-#include "services/display_light.h"
-#include "services/gateway_client.h"
+#include "services/demo/demo_gateway_client.h"
+#include "services/device/bezel_led.h"
+#include "services/device/display_light.h"
+#include "services/gateway/gateway_client.h"
+#include "services/intercom/call_manager.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

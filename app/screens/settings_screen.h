@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/connection_settings.h"
+#include "services/gateway/connection_settings.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "models/project_config.h"
-#include "services/gzip.h"
+#include "services/platform/gzip.h"
 
 #include <QFile>
 #include <QImage>

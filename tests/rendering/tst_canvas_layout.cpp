@@ -1,4 +1,5 @@
 #include "rendering/canvas_layout.h"
+#include "rendering/object_parts.h"
 #include "test_objects.h"
 
 #include <QTest>
@@ -114,12 +115,15 @@ void TestCanvasLayout::keepsUnknownTypesAsEmptyTappableBoxes()
 {
     const SmartObject object = objectFromJson(
         R"({"type":"mystery","x":10,"y":20,"objectWidth":30,"objectHeight":40,"systemCommandId":"navigate-back-previous-page"})");
-    QCOMPARE(objectPartForType(object.type()), ObjectPart::None);
+    QVERIFY(!objectPartFor(object.type()));
     QVERIFY(object.isTappable());
     const CanvasLayout layout = CanvasLayout::compute({object}, QSizeF(1920, 1080), 0, QSizeF(1920, 1080));
     QCOMPARE(layout.boxes.first(), QRectF(10, 20, 30, 40));
-    QCOMPARE(objectPartForType(QStringLiteral("graph")), ObjectPart::Pending);
-    QCOMPARE(objectPartForType(QStringLiteral("dimmer-light")), ObjectPart::ImageObject);
+    // Types drawn alike share their part.
+    QVERIFY(objectPartFor(QStringLiteral("graph")));
+    QVERIFY(objectPartFor(QStringLiteral("graph")) == objectPartFor(QStringLiteral("camera")));
+    QVERIFY(objectPartFor(QStringLiteral("dimmer-light")) == objectPartFor(QStringLiteral("switch")));
+    QVERIFY(objectPartFor(QStringLiteral("dimmer-light")) != objectPartFor(QStringLiteral("graph")));
 }
 
 void TestCanvasLayout::picksTheFirstFullscreenPanel()

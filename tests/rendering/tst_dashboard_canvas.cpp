@@ -1,8 +1,8 @@
 #include "models/navigation_page.h"
+#include "render_helpers.h"
 #include "rendering/clipart_resolver.h"
 #include "rendering/dashboard_canvas.h"
 #include "rendering/widgets/energy_flow_line_widget.h"
-#include "render_helpers.h"
 #include "test_objects.h"
 
 #include <QJsonArray>
@@ -57,7 +57,7 @@ private Q_SLOTS:
 void TestDashboardCanvas::placesObjectsOnTheScreen()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     canvas.resize(2000, 1080);
     canvas.setSystemPadding(QMargins(40, 0, 10, 0));
     canvas.setPage(pageOf(R"([{"id":"a","type":"shape","x":100,"y":50,"objectWidth":96,"objectHeight":64,"scale":2},
@@ -80,7 +80,7 @@ void TestDashboardCanvas::placesObjectsOnTheScreen()
 void TestDashboardCanvas::keepsPartsAcrossRebuildsById()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     canvas.resize(1920, 1080);
     canvas.show();
     const NavigationPage page = pageOf(R"([{"id":"flow","type":"energy-flow-line","displayValue":5},
@@ -110,7 +110,7 @@ void TestDashboardCanvas::keepsPartsAcrossRebuildsById()
 void TestDashboardCanvas::updatesChangedObjectsInPlace()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     canvas.resize(1920, 1080);
     const NavigationPage page = pageOf(R"([{"id":"t","type":"analog-value","x":0,"y":0,"objectWidth":100,"objectHeight":40},
                                            {"id":"s","type":"shape","x":100,"y":0,"objectWidth":50,"objectHeight":50}])");
@@ -137,7 +137,7 @@ void TestDashboardCanvas::updatesChangedObjectsInPlace()
 void TestDashboardCanvas::replacesPartsWhoseTypeChanged()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     canvas.resize(1920, 1080);
     canvas.setPage(pageOf(R"([{"id":"x","type":"shape"}])"));
     QPointer<ObjectWidget> shape = canvas.objectPart("x");
@@ -149,9 +149,9 @@ void TestDashboardCanvas::replacesPartsWhoseTypeChanged()
 void TestDashboardCanvas::showsOnlyTheFullscreenPanel()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     QString built;
-    canvas.setPanelFactory([&](const SmartObject &panel) {
+    canvas.setPanelFactory([&](const SmartObject &panel, const CanvasServices &) {
         built = panel.id();
         return new QLabel(panel.type());
     });
@@ -179,7 +179,7 @@ void TestDashboardCanvas::showsOnlyTheFullscreenPanel()
 void TestDashboardCanvas::routesTapsAndFallsThrough()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     canvas.resize(1920, 1080);
     canvas.setPage(pageOf(R"([
         {"id":"below","type":"static-text","x":0,"y":0,"objectWidth":200,"objectHeight":200,"systemCommandId":"navigate-back-previous-page"},
@@ -208,7 +208,7 @@ void TestDashboardCanvas::routesTapsAndFallsThrough()
 void TestDashboardCanvas::sendsPressAndReleaseForPressSwitches()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     canvas.resize(1920, 1080);
     const NavigationPage page = pageOf(R"([{"id":"bell","type":"switch","protocol":"KNX","groupAddress":"1/1/1","switchingType":"on-press-off-release","x":0,"y":0,"objectWidth":100,"objectHeight":100}])");
     canvas.setPage(page);
@@ -230,9 +230,9 @@ void TestDashboardCanvas::sendsPressAndReleaseForPressSwitches()
 void TestDashboardCanvas::placesTheMissedCallStrip()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     QStringList gateways;
-    canvas.setMissedCallStripFactory([&](const QStringList &ids) {
+    canvas.setMissedCallStripFactory([&](const QStringList &ids, const CanvasServices &) {
         gateways = ids;
         auto *strip = new QLabel(QStringLiteral("missed calls"));
         return strip;
@@ -250,7 +250,7 @@ void TestDashboardCanvas::placesTheMissedCallStrip()
 void TestDashboardCanvas::drawsLinesInTheirColour()
 {
     Recorded recorded;
-    DashboardCanvas canvas(nullptr, recordingCallbacks(recorded));
+    DashboardCanvas canvas({}, recordingCallbacks(recorded));
     canvas.resize(960, 540);
     canvas.setPage(pageOf(R"([{"id":"l","type":"line","x":100,"y":100,"objectWidth":400,"objectHeight":10,"lineColor":"#ffcc00"},
                               {"id":"s","type":"shape","x":1000,"y":500,"objectWidth":200,"objectHeight":200,"shapeFillColor":"#0000ff","shapeFillOpacity":50}])"));

@@ -1,3 +1,4 @@
+#include "render_helpers.h"
 #include "rendering/clipart_resolver.h"
 #include "rendering/panel_theme.h"
 #include "rendering/widgets/blinking_opacity.h"
@@ -8,7 +9,6 @@
 #include "rendering/widgets/object_text_widget.h"
 #include "rendering/widgets/shape_widget.h"
 #include "rendering/widgets/state_action_widget.h"
-#include "render_helpers.h"
 #include "test_objects.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "rendering/popup_page_overlay.h"
 #include "render_helpers.h"
+#include "rendering/popup_page_overlay.h"
 
 #include <QTest>
 #include <QToolButton>

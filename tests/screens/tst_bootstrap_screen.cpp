@@ -5,10 +5,10 @@
 #include "app_resources.h"
 #include "screens/bootstrap_screen.h"
 #include "screens/connection_screen.h"
-#include "screens/dashboard_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
-#include "services/gateway_client.h"
-#include "services/project_cache.h"
+#include "services/gateway/gateway_client.h"
+#include "services/gateway/project_cache.h"
 
 #include <QLabel>
 #include <QTest>

@@ -4,9 +4,9 @@
 
 #include "app_resources.h"
 #include "screens/connection_screen.h"
-#include "screens/dashboard_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
-#include "services/demo_gateway_client.h"
+#include "services/demo/demo_gateway_client.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "screens/widgets/call_status_icon.h"
 #include "screens/widgets/header_buttons.h"
 #include "screens/widgets/scrolling_tab_strip.h"
-#include "services/call_manager.h"
+#include "services/intercom/call_manager.h"
 
 #include <QAbstractButton>
 #include <QJsonObject>

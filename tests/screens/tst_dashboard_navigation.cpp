@@ -1,4 +1,4 @@
-#include "screens/dashboard_navigation.h"
+#include "screens/dashboard/dashboard_navigation.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 #include "app_resources.h"
 #include "rendering/dashboard_canvas.h"
 #include "rendering/popup_page_overlay.h"
-#include "screens/dashboard_device_popups.h"
-#include "screens/dashboard_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "screens/popups/dashboard_device_popups.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/call_status_icon.h"
 #include "screens/widgets/connection_lost_banner.h"
@@ -13,8 +13,8 @@
 #include "screens/widgets/header_buttons.h"
 #include "screens/widgets/page_slide_switcher.h"
 #include "screens/widgets/zoomable_canvas_area.h"
-#include "services/demo_gateway_client.h"
-#include "services/live_value_feed.h"
+#include "services/demo/demo_gateway_client.h"
+#include "services/live/live_value_feed.h"
 
 #include <QLabel>
 #include <QStackedLayout>

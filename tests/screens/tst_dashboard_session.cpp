@@ -4,9 +4,9 @@
 
 #include "app_resources.h"
 #include "screens/connection_screen.h"
-#include "screens/dashboard_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
-#include "services/gateway_client.h"
+#include "services/gateway/gateway_client.h"
 
 #include <QDialog>
 #include <QTest>
@@ -99,7 +99,7 @@ struct Site {
         environment.timings.projectUpdateSettle = 10ms;
         environment.timings.projectUpdateRetryStep = 40ms;
         environment.timings.failoverSessionCheck = 2s;
-        environment.createCallManager = [this](GatewayClient &) {
+        environment.createCallManager = [this](GatewayClient &, ChannelRegistry &) {
             auto manager = std::make_unique<ScriptedCallManager>();
             calls = manager.get();
             return manager;

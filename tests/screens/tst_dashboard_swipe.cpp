@@ -1,4 +1,4 @@
-#include "screens/dashboard_swipe.h"
+#include "screens/dashboard/dashboard_swipe.h"
 
 #include <QTest>
 

@@ -5,12 +5,12 @@
 #include "app_resources.h"
 #include "client_build.h"
 #include "screens/connection_screen.h"
-#include "screens/dashboard_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/settings_screen.h"
 #include "screens/widgets/connection_mode_selector.h"
-#include "services/demo_gateway_client.h"
-#include "services/idle_call_manager.h"
+#include "services/demo/demo_gateway_client.h"
+#include "services/intercom/idle_call_manager.h"
 
 #include <QAbstractButton>
 #include <QLabel>

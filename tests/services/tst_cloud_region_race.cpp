@@ -2,7 +2,7 @@
 #include "fake_gateway.h"
 #include "task_runner.h"
 
-#include "services/cloud_region_race.h"
+#include "services/gateway/cloud_region_race.h"
 
 #include <QTest>
 

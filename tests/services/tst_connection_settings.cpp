@@ -1,7 +1,7 @@
 #include "memory_stores.h"
 
-#include "services/connection_settings.h"
-#include "services/preference_store.h"
+#include "services/gateway/connection_settings.h"
+#include "services/platform/preference_store.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,10 +2,10 @@
 #include "task_runner.h"
 
 #include "app_resources.h"
-#include "services/demo_gateway_client.h"
-#include "services/gateway_errors.h"
-#include "services/live_value_feed.h"
-#include "services/live_value_store.h"
+#include "services/demo/demo_gateway_client.h"
+#include "services/gateway/gateway_errors.h"
+#include "services/live/live_value_feed.h"
+#include "services/live/live_value_store.h"
 
 #include <QFile>
 #include <QJsonArray>

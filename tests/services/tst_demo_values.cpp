@@ -1,6 +1,6 @@
 #include "models/project_config.h"
-#include "services/demo_equipment.h"
-#include "services/demo_values.h"
+#include "services/demo/demo_equipment.h"
+#include "services/demo/demo_values.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "services/endpoint_judgements.h"
-#include "services/gateway_answer.h"
+#include "services/gateway/endpoint_judgements.h"
+#include "services/gateway/gateway_answer.h"
 
 #include "models/answer_reading.h"
 #include "models/ups_status.h"
-#include "services/gateway_errors.h"
+#include "services/gateway/gateway_errors.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "services/event_stream_decoder.h"
+#include "services/live/event_stream_decoder.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "gateway_test_context.h"
 #include "task_runner.h"
 
-#include "services/gateway_client.h"
-#include "services/gateway_errors.h"
+#include "services/gateway/gateway_client.h"
+#include "services/gateway/gateway_errors.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,10 +3,10 @@
 #include "task_runner.h"
 
 #include "models/project_config.h"
-#include "services/gateway_client.h"
-#include "services/gateway_errors.h"
-#include "services/network_http_client.h"
-#include "services/project_cache.h"
+#include "services/gateway/gateway_client.h"
+#include "services/gateway/gateway_errors.h"
+#include "services/gateway/network_http_client.h"
+#include "services/gateway/project_cache.h"
 
 #include <QCryptographicHash>
 #include <QDir>

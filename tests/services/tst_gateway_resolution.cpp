@@ -2,7 +2,7 @@
 #include "gateway_test_context.h"
 #include "task_runner.h"
 
-#include "services/gateway_client.h"
+#include "services/gateway/gateway_client.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 #include "gateway_test_context.h"
 #include "task_runner.h"
 
-#include "services/gateway_client.h"
-#include "services/gateway_errors.h"
-#include "services/project_cache.h"
+#include "services/gateway/gateway_client.h"
+#include "services/gateway/gateway_errors.h"
+#include "services/gateway/project_cache.h"
 
 #include <QFile>
 #include <QHostInfo>

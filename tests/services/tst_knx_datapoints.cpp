@@ -1,4 +1,4 @@
-#include "services/knx_datapoints.h"
+#include "services/live/knx_datapoints.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "services/live_value_feed.h"
-#include "services/live_value_store.h"
+#include "services/live/live_value_feed.h"
+#include "services/live/live_value_store.h"
 
 #include <QJsonDocument>
 #include <QPointer>

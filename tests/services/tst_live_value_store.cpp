@@ -1,4 +1,4 @@
-#include "services/live_value_store.h"
+#include "services/live/live_value_store.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "fake_gateway.h"
 #include "task_runner.h"
 
-#include "services/http_client.h"
-#include "services/network_http_client.h"
+#include "services/gateway/http_client.h"
+#include "services/gateway/network_http_client.h"
 
 #include <QTest>
 #include <QTimer>

@@ -3,9 +3,9 @@
 #include "task_runner.h"
 
 #include "models/project_config.h"
-#include "services/gateway_client.h"
-#include "services/live_value_store.h"
-#include "services/object_actions.h"
+#include "services/actions/object_actions.h"
+#include "services/gateway/gateway_client.h"
+#include "services/live/live_value_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

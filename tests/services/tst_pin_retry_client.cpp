@@ -1,10 +1,10 @@
 #include "fake_gateway.h"
 #include "task_runner.h"
 
-#include "services/gateway_errors.h"
-#include "services/network_http_client.h"
-#include "services/pin_retry_client.h"
-#include "services/signal_wait.h"
+#include "services/gateway/gateway_errors.h"
+#include "services/gateway/network_http_client.h"
+#include "services/gateway/pin_retry_client.h"
+#include "services/platform/signal_wait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "services/platform_channels.h"
+#include "services/platform/platform_channels.h"
 
 #include <QSignalSpy>
 #include <QTest>

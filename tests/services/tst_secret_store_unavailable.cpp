@@ -1,6 +1,6 @@
 #include "task_runner.h"
 
-#include "services/keychain_secret_store.h"
+#include "services/platform/keychain_secret_store.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "models/smart_object.h"
-#include "services/switch_command_plan.h"
+#include "services/live/switch_command_plan.h"
 
 #include <QJsonDocument>
 #include <QTest>

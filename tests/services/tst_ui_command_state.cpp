@@ -1,4 +1,4 @@
-#include "services/ui_command_state.h"
+#include "services/live/ui_command_state.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/clock.h"
+#include "services/platform/clock.h"
 
 #include <chrono>
 

@@ -3,8 +3,8 @@
 #include "fake_clock.h"
 #include "memory_stores.h"
 
-#include "services/connection_settings.h"
-#include "services/gateway_context.h"
+#include "services/gateway/connection_settings.h"
+#include "services/gateway/gateway_context.h"
 
 #include <QJsonObject>
 

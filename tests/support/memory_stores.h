@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/network_connectivity.h"
-#include "services/preference_store.h"
-#include "services/secret_store.h"
+#include "services/platform/network_connectivity.h"
+#include "services/platform/preference_store.h"
+#include "services/platform/secret_store.h"
 
 #include <QHash>
 

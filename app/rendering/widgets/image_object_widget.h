@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rendering/clipart_picture.h"
+#include "rendering/widgets/hanging_caption.h"
 #include "rendering/widgets/object_widget.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 namespace tamsorel {
 
 class ClipartResolver;
-class HangingCaption;
 
 // Switches, dimmers, RGB lamps, fans, AC controls, shutters, scenes and sun
 // tracking: the picture for the object's state, fitted, mirrored and

@@ -1,7 +1,7 @@
 #include "rendering/widgets/object_input_area.h"
 
 #include "rendering/widgets/object_widget.h"
-#include "services/switch_command_plan.h"
+#include "services/live/switch_command_plan.h"
 
 #include <QMouseEvent>
 

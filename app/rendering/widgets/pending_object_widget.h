@@ -16,18 +16,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The frame a full-screen equipment panel is drawn in, empty until the
-// panel itself is built.
-class EmptyPanelFrame : public QWidget {
-    Q_OBJECT
-public:
-    explicit EmptyPanelFrame(const SmartObject &panel, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_title;
-};
-
 } // namespace tamsorel

@@ -2,6 +2,7 @@
 
 #include "rendering/clipart_picture.h"
 #include "rendering/fitted_text.h"
+#include "rendering/widgets/hanging_caption.h"
 #include "rendering/widgets/object_widget.h"
 
 #include <QPointer>
@@ -13,7 +14,6 @@ namespace tamsorel {
 
 class BlinkingOpacity;
 class ClipartResolver;
-class HangingCaption;
 
 // An object that shows its active feedback state: a picture with a caption
 // (graphic mode) or a text (text mode, also for system values), flashing

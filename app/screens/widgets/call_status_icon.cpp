@@ -1,6 +1,6 @@
 #include "call_status_icon.h"
 
-#include "services/call_manager.h"
+#include "services/intercom/call_manager.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,6 @@
 #include "screens/widgets/on_screen_keyboard.h"
 
+#include "rendering/bundled_fonts.h"
 #include "screens/app_theme.h"
 
 #include <QAbstractButton>

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+namespace tamsorel {
+
+class CallManager;
+class ClipartResolver;
+class Clock;
+class GatewayClient;
+class SystemValues;
+
+// What every drawing part of a page may use besides its own object: one
+// context for objects and full-screen panels alike, so a new part needs no
+// new plumbing through the canvas. The client and the call manager belong to
+// the dashboard, which outlives its canvases; both are null where nothing can
+// be sent (the installer's page renderer, tests of the drawing alone).
+struct CanvasServices {
+    GatewayClient *client = nullptr;
+    CallManager *callManager = nullptr;
+    // The page's system values with change notification; never null.
+    std::shared_ptr<SystemValues> systemValues;
+    // "Now" for countdowns and clocks; never null.
+    std::shared_ptr<const Clock> clock;
+    // The project's clipart; never null.
+    std::shared_ptr<const ClipartResolver> clipart;
+
+    // Fills what was left out with the defaults: empty values, the system
+    // clock, the built-in clipart.
+    static CanvasServices completed(CanvasServices services);
+};
+
+} // namespace tamsorel

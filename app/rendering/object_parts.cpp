@@ -1,0 +1,120 @@
+#include "rendering/object_parts.h"
+
+#include "rendering/canvas_services.h"
+#include "rendering/widgets/action_button_widget.h"
+#include "rendering/widgets/clock_object_widget.h"
+#include "rendering/widgets/energy_flow_line_widget.h"
+#include "rendering/widgets/image_object_widget.h"
+#include "rendering/widgets/object_text_widget.h"
+#include "rendering/widgets/pending_object_widget.h"
+#include "rendering/widgets/shape_widget.h"
+#include "rendering/widgets/state_action_widget.h"
+
+#include <QHash>
+
+namespace tamsorel {
+
+namespace {
+
+ObjectWidget *staticText(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new StaticTextWidget(o, c.textFactor);
+}
+
+ObjectWidget *analogValue(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new AnalogValueWidget(o, c.textFactor);
+}
+
+ObjectWidget *stateAction(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new StateActionWidget(o, c.services.clipart, c.textFactor);
+}
+
+ObjectWidget *systemText(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new SystemTextWidget(o, c.textFactor);
+}
+
+ObjectWidget *energyFlowLine(const SmartObject &o, const ObjectPartContext &)
+{
+    return new EnergyFlowLineWidget(o);
+}
+
+ObjectWidget *shape(const SmartObject &o, const ObjectPartContext &)
+{
+    return new ShapeWidget(o);
+}
+
+ObjectWidget *line(const SmartObject &o, const ObjectPartContext &)
+{
+    return new LineWidget(o);
+}
+
+ObjectWidget *picture(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new PictureWidget(o, c.services.clipart);
+}
+
+ObjectWidget *actionButton(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new ActionButtonWidget(o, c.services.clipart, c.textFactor);
+}
+
+ObjectWidget *clock(const SmartObject &o, const ObjectPartContext &)
+{
+    return new ClockObjectWidget(o);
+}
+
+ObjectWidget *deviceImage(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new ImageObjectWidget(o, c.services.clipart, c.textFactor);
+}
+
+// Keeps the place of a type whose own part is not built yet.
+ObjectWidget *pending(const SmartObject &o, const ObjectPartContext &)
+{
+    return new PendingObjectWidget(o);
+}
+
+} // namespace
+
+ObjectPartFactory objectPartFor(const QString &type)
+{
+    // One row per object type.
+    static const QHash<QString, ObjectPartFactory> parts = {
+        {QStringLiteral("static-text"), staticText},
+        {QStringLiteral("analog-value"), analogValue},
+        {QStringLiteral("state-action"), stateAction},
+        {QStringLiteral("system-text"), systemText},
+        {QStringLiteral("energy-flow-line"), energyFlowLine},
+        {QStringLiteral("shape"), shape},
+        {QStringLiteral("line"), line},
+        {QStringLiteral("picture"), picture},
+        {QStringLiteral("action-button"), actionButton},
+        {QStringLiteral("generic-command"), actionButton},
+        {QStringLiteral("clock"), clock},
+        {QStringLiteral("switch"), deviceImage},
+        {QStringLiteral("dimmer-light"), deviceImage},
+        {QStringLiteral("rgb-lamp"), deviceImage},
+        {QStringLiteral("ceiling-fan"), deviceImage},
+        {QStringLiteral("ac-control"), deviceImage},
+        {QStringLiteral("roller-shutter"), deviceImage},
+        {QStringLiteral("scene"), deviceImage},
+        {QStringLiteral("sun-track"), deviceImage},
+        {QStringLiteral("camera"), pending},
+        {QStringLiteral("web-browser"), pending},
+        {QStringLiteral("weather"), pending},
+        {QStringLiteral("power-flow-panel"), pending},
+        {QStringLiteral("intercom"), pending},
+        {QStringLiteral("graph"), pending},
+        {QStringLiteral("network-status"), pending},
+        {QStringLiteral("network-tree"), pending},
+        {QStringLiteral("event-actions"), pending},
+        {QStringLiteral("gate"), pending},
+        {QStringLiteral("hvac"), pending},
+    };
+    return parts.value(type, nullptr);
+}
+
+} // namespace tamsorel

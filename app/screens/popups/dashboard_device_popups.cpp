@@ -1,0 +1,156 @@
+#include "screens/popups/dashboard_device_popups.h"
+
+#include "screens/root_navigator.h"
+
+#include <QDialog>
+
+#include <algorithm>
+#include <utility>
+
+namespace tamsorel {
+
+DashboardDevicePopups::DashboardDevicePopups(GatewayClient &client, const LiveValueStore &liveValues,
+                                             ObjectActionHost &host)
+    : m_client(client), m_liveValues(liveValues), m_host(host)
+{
+}
+
+DashboardDevicePopups::~DashboardDevicePopups()
+{
+    closeAll();
+}
+
+QString DashboardDevicePopups::notAvailableText(const SmartObject &object)
+{
+    // An unlabelled object still needs a subject for the sentence.
+    const QString label = object.label().trimmed().isEmpty() ? QStringLiteral("This control") : object.label();
+    return label + QStringLiteral(": this control is not available yet");
+}
+
+void DashboardDevicePopups::closeAll()
+{
+    const QList<QPointer<QDialog>> open = std::exchange(m_open, {});
+    for (const QPointer<QDialog> &popup : open) {
+        // The popup refers to the dashboard's client and values: it must
+        // not outlive them, so it goes now rather than at the next turn.
+        if (popup) {
+            popup->reject();
+            delete popup;
+        }
+    }
+}
+
+int DashboardDevicePopups::openCount() const
+{
+    return int(std::count_if(m_open.cbegin(), m_open.cend(), [](const QPointer<QDialog> &popup) { return !popup.isNull(); }));
+}
+
+void DashboardDevicePopups::show(QDialog *popup, const PopupContext &context)
+{
+    m_open.removeIf([](const QPointer<QDialog> &open) { return open.isNull(); });
+    if (!context.navigator) {
+        delete popup;
+        return;
+    }
+    m_open.append(popup);
+    context.navigator->showDialog(popup);
+}
+
+void DashboardDevicePopups::tellNotAvailable(const PopupContext &context)
+{
+    context.host.showMessage(notAvailableText(context.object));
+}
+
+void DashboardDevicePopups::open(const PopupRequest &request)
+{
+    const PopupContext context{m_client, m_liveValues, m_host, RootNavigator::current(), request.object,
+                               request.onValue};
+    switch (request.kind) {
+    case PopupKind::Switch:
+        return openSwitchPopup(context);
+    case PopupKind::Dimmer:
+        return openDimmerPopup(context);
+    case PopupKind::Rgb:
+        return openRgbPopup(context);
+    case PopupKind::Shutter:
+        return openShutterPopup(context);
+    case PopupKind::Hvac:
+        return openHvacPopup(context);
+    case PopupKind::Fan:
+        return openFanPopup(context);
+    case PopupKind::Camera:
+        return openCameraPopup(context);
+    case PopupKind::ZigbeeLight:
+        return openZigbeeLightPopup(context);
+    case PopupKind::HueLight:
+        return openHueLightPopup(context);
+    case PopupKind::HueLevel:
+        return openHueLevelPopup(context);
+    case PopupKind::LutronLevel:
+        return openLutronLevelPopup(context);
+    case PopupKind::LutronShutter:
+        return openLutronShutterPopup(context);
+    }
+}
+
+void DashboardDevicePopups::openSwitchPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openDimmerPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openRgbPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openShutterPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openHvacPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openFanPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openCameraPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openZigbeeLightPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openHueLightPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openHueLevelPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openLutronLevelPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+void DashboardDevicePopups::openLutronShutterPopup(const PopupContext &context)
+{
+    tellNotAvailable(context);
+}
+
+} // namespace tamsorel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "services/intercom/call_manager.h"
+
+namespace tamsorel {
+
+// The call manager of a build without the intercom's SIP and ring services:
+// it never has a call, its ring service stays unset and it reports intercom
+// as unavailable, so the header shows the crossed-out phone instead of
+// promising calls that cannot ring. With nothing to ring, the devices,
+// ringtones and ring navigation it is handed have no use here; the remote
+// ring mute is still kept.
+class IdleCallManager final : public CallManager {
+    Q_OBJECT
+public:
+    explicit IdleCallManager(QObject *parent = nullptr);
+
+    std::optional<IntercomCall> call() const override { return std::nullopt; }
+    bool answering() const override { return false; }
+    std::optional<bool> ringServiceOnline() const override { return std::nullopt; }
+    bool availableInThisMode() const override { return false; }
+    QString localSipStatusMessage() const override { return QStringLiteral("Not started"); }
+    bool ringMuted() const override { return m_ringMuted; }
+    void setRingMuted(bool muted) override;
+
+    void setIntercomDevices(const QList<IntercomDeviceConfig> &) override {}
+    void setDefaultRingtone(bool, const QString &) override {}
+    void setOnRingNavigate(RingNavigateCallback) override {}
+
+    void startRingPolling() override {}
+    QCoro::Task<> answer() override;
+    QCoro::Task<> hangup() override;
+    void dispose() override {}
+
+private:
+    bool m_ringMuted = false;
+};
+
+} // namespace tamsorel
