@@ -1,5 +1,7 @@
 #include "app_entry.h"
 
+#include "app_resources.h"
+
 #include "screens/pin_dialog.h"
 #include "screens/root_navigator.h"
 #include "screenshot.h"
@@ -12,7 +14,9 @@
 #include "services/platform/platform_channels.h"
 #include "tamsorel_client_app.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QIcon>
 #include <QMainWindow>
 
 namespace tamsorel {
@@ -54,6 +58,10 @@ void boot(ChannelRegistry &channels, QMainWindow &window)
     const AppTheme theme = AppTheme::dark();
     TamsorelClientApp::applyApplicationStyle(theme);
     window.setWindowTitle(QString::fromLatin1(TamsorelClientApp::kTitle));
+    initAppResources();
+    const QIcon icon(QStringLiteral(":/assets/images/tamsorel-icon.png"));
+    QApplication::setWindowIcon(icon);
+    window.setWindowIcon(icon);
 
     auto *app = new TamsorelClientApp;
     if (const auto shot = ShotSpec::fromEnvironment())

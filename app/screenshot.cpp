@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace tamsorel {
 
@@ -37,10 +38,11 @@ std::optional<ShotSpec> ShotSpec::parse(const QString &value)
     spec.width = match.captured(1).toDouble();
     spec.height = match.captured(2).toDouble();
     spec.scale = match.captured(3).toDouble(&scaleOk);
-    // "1.2.3" passes the pattern but is no number; such a value is not a
-    // screenshot request rather than a crash at start.
-    if (!scaleOk || !std::isfinite(spec.scale) || spec.scale <= 0)
-        return std::nullopt;
+    // A size field of the right form is a screenshot request even when its
+    // scale is unusable ("0", "1.2.3"): the request then fails loudly rather
+    // than leaving whoever waits for the picture waiting.
+    if (!scaleOk)
+        spec.scale = std::numeric_limits<double>::quiet_NaN();
 
     if (fields.size() >= 3) {
         bool delayOk = false;
@@ -78,11 +80,21 @@ void ScreenshotHarness::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_timer->start(m_spec.delay);
+    // Nothing to wait for when the request cannot succeed.
+    m_timer->start(m_spec.problem().isEmpty() ? m_spec.delay : std::chrono::seconds(0));
+}
+
+QString ShotSpec::problem() const
+{
+    if (!std::isfinite(scale) || scale <= 0)
+        return QStringLiteral("the scale must be a number above 0");
+    return {};
 }
 
 QString ScreenshotHarness::capture()
 {
+    if (const QString problem = m_spec.problem(); !problem.isEmpty())
+        return problem;
     const int pixelWidth = int(std::lround(m_spec.width * m_spec.scale));
     const int pixelHeight = int(std::lround(m_spec.height * m_spec.scale));
     if (pixelWidth <= 0 || pixelHeight <= 0)

@@ -23,6 +23,8 @@ struct ShotSpec {
     static std::optional<ShotSpec> fromEnvironment(
         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     static std::optional<ShotSpec> parse(const QString &value);
+    // Why this request cannot be captured; empty when it can.
+    QString problem() const;
 
     bool operator==(const ShotSpec &) const = default;
 };

@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tamsorel_client"));
     QApplication::setOrganizationName(QStringLiteral("Tamsorel"));
     QApplication::setApplicationVersion(QStringLiteral(TAMSOREL_VERSION));
+    // Lets the desktop match the window to tamsorel-client.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tamsorel-client"));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

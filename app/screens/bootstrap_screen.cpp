@@ -7,6 +7,7 @@
 #include "services/demo/demo_gateway_client.h"
 #include "services/gateway/error_message.h"
 #include "services/gateway/gateway_client.h"
+#include "services/gateway/gateway_errors.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -16,8 +17,9 @@
 
 namespace tamsorel {
 
-BootstrapScreen::BootstrapScreen(GatewayContext context, BootstrapTiming timing, QWidget *parent)
-    : QWidget(parent), m_context(std::move(context)), m_timing(timing)
+BootstrapScreen::BootstrapScreen(GatewayContext context, BootstrapTiming timing, QWidget *parent,
+                                 QString demoAssetPath)
+    : QWidget(parent), m_context(std::move(context)), m_timing(timing), m_demoAssetPath(std::move(demoAssetPath))
 {
     setObjectName(QStringLiteral("bootstrap-screen"));
     auto *layout = new QVBoxLayout(this);
@@ -77,7 +79,9 @@ QCoro::Task<> BootstrapScreen::startDemo()
             handle->reportContentOrientationChange(Qt::LandscapeOrientation);
     }
     try {
-        std::unique_ptr<DemoGatewayClient> client = co_await DemoGatewayClient::open(m_context);
+        const DemoGatewayTiming timing;
+        const QString assetPath = m_demoAssetPath.isEmpty() ? DemoGatewayClient::kAssetPath : m_demoAssetPath;
+        std::unique_ptr<DemoGatewayClient> client = co_await DemoGatewayClient::open(m_context, timing, assetPath);
         if (!self || !isStillDeciding())
             co_return;
         const ProjectConfig project = client->project();
@@ -87,6 +91,11 @@ QCoro::Task<> BootstrapScreen::startDemo()
         moveTo(new DashboardScreen(std::move(client), project, startPage));
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("The demo could not start: ") + errorMessage(error);
+        // Not a spinner forever: the sign-in screen says why, and offers the
+        // demo again as well as signing in.
+        if (self && isStillDeciding())
+            giveUp(ConnectionSettings::load(*m_context.preferences, m_context.relays),
+                   ConnectionScreen::kDemoFailedPrefix + errorMessage(error));
     }
 }
 
@@ -144,15 +153,19 @@ QCoro::Task<> BootstrapScreen::resumeExplicit(ConnectionSettings settings)
         moveTo(new DashboardScreen(std::move(client), std::move(cached)));
         co_return;
     }
-    bool valid = true;
+    bool refused = false;
     try {
         co_await client->validateSession();
-    } catch (const std::exception &) {
-        valid = false;
+    } catch (const GatewayAuthException &) {
+        refused = true;
+    } catch (const std::exception &error) {
+        // Down, unreachable or slow at this moment: the session may well be
+        // fine. Only the gateway saying so ends it.
+        qDebug().noquote() << QStringLiteral("Session check at start failed: ") + errorMessage(error);
     }
     if (!self || !isStillDeciding())
         co_return;
-    if (valid) {
+    if (!refused) {
         moveTo(new DashboardScreen(std::move(client)));
         co_return;
     }

@@ -29,8 +29,10 @@ public:
     static inline const QString kResumeFailedMessage =
         QStringLiteral("Couldn't sign in automatically. Please sign in again.");
 
+    // `demoAssetPath`: where the demo project is read from; empty, the one
+    // packaged with the app.
     explicit BootstrapScreen(GatewayContext context = GatewayContext::standard(), BootstrapTiming timing = {},
-                             QWidget *parent = nullptr);
+                             QWidget *parent = nullptr, QString demoAssetPath = {});
 
     // Demo mode is asked for with "TAMSOREL_DEMO" set to exactly "1".
     static bool demoRequested();
@@ -49,6 +51,7 @@ private:
 
     GatewayContext m_context;
     BootstrapTiming m_timing;
+    QString m_demoAssetPath;
     bool m_done = false;
 };
 

@@ -7,9 +7,11 @@
 #include "screens/widgets/progress_ring.h"
 #include "services/demo/demo_gateway_client.h"
 #include "services/gateway/error_message.h"
+#include "services/gateway/gateway_errors.h"
 #include "services/platform/signal_wait.h"
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,6 +234,15 @@ QWidget *ConnectionScreen::buildFormPage()
     m_messageLabel = new QLabel(column);
     m_messageLabel->setObjectName(QStringLiteral("connection-message"));
     m_messageLabel->setWordWrap(true);
+    // A line is kept for the message even while there is none, so the form
+    // does not jump when one appears or clears.
+    QFont messageFont = m_messageLabel->font();
+    messageFont.setPixelSize(14);
+    m_messageLabel->setFont(messageFont);
+    m_messageLabel->setMinimumHeight(QFontMetrics(messageFont).lineSpacing());
+    QSizePolicy messagePolicy = m_messageLabel->sizePolicy();
+    messagePolicy.setRetainSizeWhenHidden(true);
+    m_messageLabel->setSizePolicy(messagePolicy);
     m_messageLabel->hide();
     layout->addWidget(m_messageLabel);
     layout->addSpacing(4);
@@ -347,7 +358,25 @@ void ConnectionScreen::openDashboard(std::unique_ptr<GatewayClient> client, std:
         return;
     m_dashboardOpened = true;
     m_waitingForApproval = false;
+    rememberSessionSettings(*client);
     navigator->replace(new DashboardScreen(std::move(client), std::move(project)));
+}
+
+void ConnectionScreen::rememberSessionSettings(const GatewayClient &client)
+{
+    // A sign-in the gateway redirected ends on another mode and address than
+    // the form's; the token and cache are kept for those, so a restart must
+    // resume there. Auto mode finds its route by itself; the demo is no
+    // session to resume.
+    if (m_settings.autoMode || dynamic_cast<const DemoGatewayClient *>(&client))
+        return;
+    const ConnectionSettings used = client.settings();
+    if (used.mode == m_settings.mode && used.cloudBaseUrl == m_settings.cloudBaseUrl
+        && used.localBaseUrl == m_settings.localBaseUrl)
+        return;
+    m_settings = used;
+    if (const auto &preferences = m_client->context().preferences)
+        m_settings.save(*preferences);
 }
 
 QCoro::Task<> ConnectionScreen::tryResumeForChoice(ConnectionModeChoice choice)
@@ -416,12 +445,15 @@ QCoro::Task<> ConnectionScreen::resumeExplicit(ConnectionMode mode)
         co_return;
     if (token && !token->isEmpty()) {
         bool valid = false;
+        bool refused = false;
         const std::optional<GatewayClient::ms> defaultTimeout;
         try {
             co_await client->validateSession(defaultTimeout);
             valid = true;
+        } catch (const GatewayAuthException &) {
+            refused = true;
         } catch (const std::exception &) {
-            // Refused, timed out or unreachable: the stored session is over.
+            // Timed out or unreachable: the session may be fine, it stays.
         }
         if (!self)
             co_return;
@@ -429,9 +461,12 @@ QCoro::Task<> ConnectionScreen::resumeExplicit(ConnectionMode mode)
             openDashboard(std::move(client));
             co_return;
         }
-        co_await client->clearToken();
-        if (!self)
-            co_return;
+        // Only the gateway's own word ends a stored session.
+        if (refused) {
+            co_await client->clearToken();
+            if (!self)
+                co_return;
+        }
     }
 
     const std::optional<Credentials> credentials = co_await client->loadRememberedCredentialsAnyMode();

@@ -103,6 +103,7 @@ private:
     // Qt's own is always written out in full here.
     QCoro::Task<> connect();
     void applySettingsEdit();
+    void rememberSessionSettings(const GatewayClient &client);
     static QCoro::Task<SignIn> attemptLogin(ConnectionSettings settings, GatewayContext context, QString username,
                                             QString password);
     QCoro::Task<> waitForApproval(Credentials credentials);

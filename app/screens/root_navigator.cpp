@@ -32,6 +32,26 @@ public:
 Q_SIGNALS:
     void ended(int result);
 };
+// Keeps an overlay dialog over the whole of the screen it was shown on.
+class CoverHost final : public QObject {
+public:
+    explicit CoverHost(QWidget *overlay) : QObject(overlay), m_overlay(overlay)
+    {
+        overlay->parentWidget()->installEventFilter(this);
+        overlay->setGeometry(overlay->parentWidget()->rect());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_overlay->parentWidget())
+            m_overlay->setGeometry(m_overlay->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget *m_overlay;
+};
 } // namespace
 
 RootNavigator::RootNavigator(QWidget *parent) : QWidget(parent)
@@ -124,6 +144,18 @@ QCoro::Task<int> RootNavigator::showDialog(QDialog *dialog)
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+    co_return co_await qCoro(&end, &DialogEnd::ended);
+}
+
+QCoro::Task<int> RootNavigator::showOverlay(QDialog *dialog)
+{
+    DialogEnd end(dialog);
+    dialog->setParent(top() ? top() : this, Qt::Widget);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    new CoverHost(dialog);
+    dialog->show();
+    dialog->raise();
+    dialog->setFocus();
     co_return co_await qCoro(&end, &DialogEnd::ended);
 }
 

@@ -42,6 +42,11 @@ public:
     // loop; resolves with the dialog's result code. The navigator owns the
     // dialog from here on and deletes it once it is closed.
     QCoro::Task<int> showDialog(QDialog *dialog);
+    // The same, drawn inside the window as a child covering the current
+    // screen (and following its size): for dialogs that dim what lies
+    // behind them, which a translucent window of their own cannot do on a
+    // panel without a compositor. The dialog goes with the screen.
+    QCoro::Task<int> showOverlay(QDialog *dialog);
 
     // A short message at the bottom of the screen; a new one replaces the
     // one still showing.

@@ -229,7 +229,7 @@ QWidget *tabPage(const QList<QWidget *> &sections)
 
 SettingsScreen::SettingsScreen(RootNavigator &navigator, CallManager &callManager, GatewayClient &client,
                                QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint),
+    : QDialog(parent),
       m_navigator(navigator),
       m_callManager(callManager),
       m_client(client),
@@ -237,7 +237,6 @@ SettingsScreen::SettingsScreen(RootNavigator &navigator, CallManager &callManage
       m_deviceServices{DisplayLight::instance().isAvailable(), BezelLed::instance().isAvailable()}
 {
     setObjectName(QStringLiteral("settings-screen"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
 
     const AppTheme theme = AppTheme::dark();
@@ -283,7 +282,9 @@ SettingsScreen::~SettingsScreen() = default;
 QCoro::Task<> SettingsScreen::show(RootNavigator &navigator, CallManager &callManager, GatewayClient &client)
 {
     auto *dialog = new SettingsScreen(navigator, callManager, client);
-    co_await navigator.showDialog(dialog);
+    // Inside the window: a separate translucent window would turn the
+    // dashboard black instead of dimming it on a panel without a compositor.
+    co_await navigator.showOverlay(dialog);
 }
 
 QWidget *SettingsScreen::buildHeader()
@@ -488,25 +489,6 @@ ConnectionModeChoice SettingsScreen::shownModeChoice() const
     return m_pendingAuto ? ConnectionModeChoice::Auto : choiceOf(m_client.settings());
 }
 
-void SettingsScreen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    m_navigator.installEventFilter(this);
-    coverNavigator();
-}
-
-bool SettingsScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &m_navigator && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        coverNavigator();
-    return QDialog::eventFilter(watched, event);
-}
-
-void SettingsScreen::coverNavigator()
-{
-    setGeometry(QRect(m_navigator.mapToGlobal(QPoint(0, 0)), m_navigator.size()));
-}
-
 void SettingsScreen::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
@@ -525,9 +507,15 @@ void SettingsScreen::placePanel()
             return 0;
         return widget->hasHeightForWidth() ? widget->heightForWidth(innerWidth) : widget->sizeHint().height();
     };
-    const int wanted = margins.top() + margins.bottom() + 2 * m_panelLayout->spacing() + heightAt(m_header) +
-                       heightAt(m_tabBar) + heightAt(m_scroll->widget());
-    const QSize size(panelWidth, std::min(wanted, maxHeight));
+    // Measured once per screen size, on the tab first shown: a panel that
+    // changed its height with each tab would move the tab bar under the finger.
+    if (m_panelHeight == 0 || m_panelMeasuredAt != size()) {
+        const int wanted = margins.top() + margins.bottom() + 2 * m_panelLayout->spacing() + heightAt(m_header) +
+                           heightAt(m_tabBar) + heightAt(m_scroll->widget());
+        m_panelHeight = std::min(wanted, maxHeight);
+        m_panelMeasuredAt = size();
+    }
+    const QSize size(panelWidth, m_panelHeight);
     m_panel->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 

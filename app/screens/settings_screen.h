@@ -35,11 +35,9 @@ public:
     static QCoro::Task<> show(RootNavigator &navigator, CallManager &callManager, GatewayClient &client);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class SettingsTab { General, Device, About };
@@ -60,7 +58,6 @@ private:
     QWidget *buildAboutTab();
     QWidget *buildGatewaySection();
     QWidget *buildIntercomSection();
-    void coverNavigator();
     void placePanel();
     void setBusy(bool busy);
     ConnectionModeChoice shownModeChoice() const;
@@ -90,6 +87,9 @@ private:
     QScrollArea *m_scroll = nullptr;
     QPointer<ConnectionModeSelector> m_modeSelector;
     QPointer<QLabel> m_sipStatus;
+    // The panel's height, and the dialog size it was measured at.
+    int m_panelHeight = 0;
+    QSize m_panelMeasuredAt;
 };
 
 } // namespace tamsorel

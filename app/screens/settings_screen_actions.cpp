@@ -81,7 +81,7 @@ QCoro::Task<> SettingsScreen::onModeChoiceSelected(ConnectionModeChoice choice)
             }
         }
     } catch (const std::exception &error) {
-        failure = errorMessage(error);
+        failure = userErrorMessage(error);
     }
     if (!self)
         co_return;
@@ -128,7 +128,7 @@ QCoro::Task<> SettingsScreen::signOut()
     try {
         co_await GatewayClient::signOutEverywhere(settings, context);
     } catch (const std::exception &error) {
-        failure = errorMessage(error);
+        failure = userErrorMessage(error);
     }
     if (!self)
         co_return;
@@ -156,7 +156,7 @@ QCoro::Task<> SettingsScreen::openDemo()
         const QString assetPath = DemoGatewayClient::kAssetPath;
         demo = co_await DemoGatewayClient::open(context, timing, assetPath);
     } catch (const std::exception &error) {
-        failure = errorMessage(error);
+        failure = userErrorMessage(error);
     }
     if (!self)
         co_return;

@@ -9,6 +9,7 @@ class TestHostProgram : public QObject {
 private Q_SLOTS:
     void writesTheScreenshotAndExits();
     void reportsAnUnwritablePath();
+    void failsAtOnceOnAnUnusableScale();
     void showsTheDemoDashboard();
 
 private:
@@ -85,6 +86,17 @@ void TestHostProgram::reportsAnUnwritablePath()
     QVERIFY(host.waitForFinished(60000));
     QCOMPARE(host.exitCode(), 1);
     QVERIFY2(host.readAllStandardError().contains("screenshot failed: "), "the failure was not reported");
+}
+
+void TestHostProgram::failsAtOnceOnAnUnusableScale()
+{
+    QProcess host;
+    host.setProcessEnvironment(environmentWithShot(QStringLiteral("/tmp/never-written.png|320x200@0|30")));
+    host.start(QStringLiteral(TAMSOREL_CLIENT_PATH), {});
+    // Long before the 30 seconds asked for.
+    QVERIFY2(host.waitForFinished(20000), "the host waited for a picture it could not take");
+    QCOMPARE(host.exitCode(), 1);
+    QVERIFY(host.readAllStandardError().contains("screenshot failed: the scale must be a number above 0"));
 }
 
 QTEST_GUILESS_MAIN(TestHostProgram)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using tamsorel::ShotSpec;
 
 class TestShotSpec : public QObject {
@@ -33,7 +35,10 @@ void TestShotSpec::parse_data()
     QTest::newRow("empty") << "" << false << "" << 0.0 << 0.0 << 0.0 << 0;
     QTest::newRow("size and path swapped") << "800x480@2|/tmp/a.png" << false << "" << 0.0 << 0.0 << 0.0 << 0;
     QTest::newRow("negative size") << "a.png|-800x480@2" << false << "" << 0.0 << 0.0 << 0.0 << 0;
-    QTest::newRow("scale that is no number") << "a.png|800x480@1.2.3" << false << "" << 0.0 << 0.0 << 0.0 << 0;
+    // The size field has the form of a request: a request it is, one that fails.
+    QTest::newRow("scale that is no number") << "a.png|800x480@1.2.3" << true << "a.png" << 800.0 << 480.0
+                                             << std::numeric_limits<double>::quiet_NaN() << 8;
+    QTest::newRow("zero scale") << "a.png|800x480@0|1" << true << "a.png" << 800.0 << 480.0 << 0.0 << 1;
 }
 
 void TestShotSpec::parse()

@@ -2,11 +2,14 @@
 #include "render_helpers.h"
 #include "rendering/clipart_resolver.h"
 #include "rendering/dashboard_canvas.h"
+#include "rendering/panels/equipment_panel.h"
+#include "services/live/system_values.h"
 #include "rendering/widgets/energy_flow_line_widget.h"
 #include "test_objects.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -38,6 +41,18 @@ CanvasCallbacks recordingCallbacks(Recorded &recorded)
     };
 }
 
+// A panel that counts what reaches it while it is shown.
+class CountingPanel final : public EquipmentPanel {
+public:
+    using EquipmentPanel::EquipmentPanel;
+    int objectChanges = 0;
+    int valueChanges = 0;
+
+protected:
+    void panelObjectChanged() override { ++objectChanges; }
+    void systemValuesChanged() override { ++valueChanges; }
+};
+
 } // namespace
 
 class TestDashboardCanvas : public QObject {
@@ -48,6 +63,7 @@ private Q_SLOTS:
     void updatesChangedObjectsInPlace();
     void replacesPartsWhoseTypeChanged();
     void showsOnlyTheFullscreenPanel();
+    void aShownPanelHearsOfItsObjectAndTheSystemValues();
     void routesTapsAndFallsThrough();
     void sendsPressAndReleaseForPressSwitches();
     void placesTheMissedCallStrip();
@@ -174,6 +190,36 @@ void TestDashboardCanvas::showsOnlyTheFullscreenPanel()
     canvas.setPage(pageOf(R"([{"id":"s1","type":"shape"}])"));
     QVERIFY(!canvas.fullscreenPanel());
     QVERIFY(canvas.objectArea("s1"));
+}
+
+void TestDashboardCanvas::aShownPanelHearsOfItsObjectAndTheSystemValues()
+{
+    Recorded recorded;
+    CanvasServices services;
+    services.systemValues = std::make_shared<SystemValues>();
+    DashboardCanvas canvas(services, recordingCallbacks(recorded));
+    QPointer<CountingPanel> built;
+    canvas.setPanelFactory([&](const SmartObject &panel, const CanvasServices &given) {
+        built = new CountingPanel(panel, given);
+        return built.data();
+    });
+    canvas.resize(960, 540);
+    canvas.setPage(pageOf(R"([{"id":"ups","type":"ups-panel","label":"UPS"}])"));
+    QVERIFY(built);
+    QCOMPARE(built->services().systemValues, services.systemValues);
+
+    services.systemValues->set({{QStringLiteral("solar-sunset"), QStringLiteral("17:02")}});
+    QCOMPARE(built->valueChanges, 1);
+    // The same map again is no change.
+    services.systemValues->set({{QStringLiteral("solar-sunset"), QStringLiteral("17:02")}});
+    QCOMPARE(built->valueChanges, 1);
+
+    // A new live copy of the panel object reaches the same panel.
+    const QPointer<CountingPanel> first = built;
+    canvas.setPage(pageOf(R"([{"id":"ups","type":"ups-panel","label":"UPS 2"}])"));
+    QCOMPARE(built, first);
+    QCOMPARE(built->objectChanges, 1);
+    QCOMPARE(built->panelObject().label(), QStringLiteral("UPS 2"));
 }
 
 void TestDashboardCanvas::routesTapsAndFallsThrough()

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void explicitModeDecides();
     void autoModeResumesOrSignsIn();
     void givesUpAfterTheTimeOutAndDropsTheLateResult();
+    void aDemoThatCannotOpenLeadsToSignIn();
 };
 
 void TestBootstrapScreen::demoIsAskedForWithExactlyOne_data()
@@ -117,6 +118,10 @@ void TestBootstrapScreen::explicitModeDecides_data()
     QTest::newRow("token and cache: no check") << "tok" << true << 401 << true << true << true;
     QTest::newRow("token, no cache, valid") << "tok" << false << 200 << true << false << true;
     QTest::newRow("token, no cache, invalid") << "tok" << false << 401 << false << false << false;
+    QTest::newRow("token, no cache, refused too") << "tok" << false << 403 << false << false << false;
+    // A gateway that is down at start-up is no reason to sign the panel out:
+    // the dashboard shows why and keeps trying.
+    QTest::newRow("token, no cache, gateway failing") << "tok" << false << 503 << true << false << true;
     QTest::newRow("no token") << QString() << true << 200 << false << false << false;
     QTest::newRow("empty token") << "" << true << 200 << false << false << true;
 }
@@ -193,6 +198,19 @@ void TestBootstrapScreen::givesUpAfterTheTimeOutAndDropsTheLateResult()
     QTest::qWait(900);
     QCOMPARE(start.navigator.top(), next);
     QCOMPARE(start.navigator.depth(), 1);
+}
+
+void TestBootstrapScreen::aDemoThatCannotOpenLeadsToSignIn()
+{
+    Start start;
+    qputenv("TAMSOREL_DEMO", "1");
+    start.navigator.push(new BootstrapScreen(start.test.context(), {}, nullptr, QStringLiteral(":/no/such/demo.json.gz")));
+    const bool moved = QTest::qWaitFor([&start] { return !qobject_cast<BootstrapScreen *>(start.navigator.top()); }, 10000);
+    qunsetenv("TAMSOREL_DEMO");
+    QVERIFY2(moved, "the bootstrap kept spinning");
+    QWidget *next = start.navigator.top();
+    QVERIFY(qobject_cast<ConnectionScreen *>(next));
+    QVERIFY2(messageOf(next).startsWith(ConnectionScreen::kDemoFailedPrefix), qPrintable(messageOf(next)));
 }
 
 QTEST_MAIN(TestBootstrapScreen)

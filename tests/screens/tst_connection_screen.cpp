@@ -8,6 +8,7 @@
 #include "screens/root_navigator.h"
 #include "services/demo/demo_gateway_client.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +116,10 @@ private Q_SLOTS:
     void formIsTouchFriendlyAndStartsFromTheSettings();
     void returnKeyWalksDownTheFormAndSubmits();
     void connectSuccessOpensTheDashboard();
+    void autoModeSignsInOnTheLocalGateway();
+    void cloudModeSignsInAtTheRankedRelay();
+    void aSecondRedirectIsShownAsAnUnresolvedRegion();
+    void aRedirectedSessionIsRememberedWhereItLives();
     void connectFailuresAreShownRed_data();
     void connectFailuresAreShownRed();
     void busyWhileSigningIn();
@@ -274,6 +279,82 @@ void TestConnectionScreen::connectSuccessOpensTheDashboard()
     QCOMPARE(saved.mode, ConnectionMode::Local);
 }
 
+void TestConnectionScreen::autoModeSignsInOnTheLocalGateway()
+{
+    SignInRig rig;
+    rig.gateway.route("POST", kLoginPath, FakeReply::json(200, signedIn(QStringLiteral("tok-auto"))));
+    ConnectionSettings settings = localSettings(rig.gateway.baseUrl());
+    settings.autoMode = true;
+    rig.openQuietly(settings);
+    rig.type(QStringLiteral("maya"), QStringLiteral("pw"));
+    rig.pressConnect();
+
+    QTRY_VERIFY(rig.dashboard());
+    QCOMPARE(rig.dashboard()->client().settings().mode, ConnectionMode::Local);
+    QCOMPARE(rig.dashboard()->client().token(), std::optional<QString>(QStringLiteral("tok-auto")));
+    QCOMPARE(rig.gateway.requestCount(kLoginPath), 1);
+}
+
+void TestConnectionScreen::cloudModeSignsInAtTheRankedRelay()
+{
+    SignInRig rig;
+    FakeGateway relay;
+    relay.route("GET", "/health", FakeReply::json(200, QJsonObject{{QStringLiteral("ok"), true}}));
+    relay.route("POST", kLoginPath, FakeReply::json(200, signedIn(QStringLiteral("tok-cloud"))));
+    rig.test.useRelays({relay.baseUrl()});
+    ConnectionSettings settings = localSettings(rig.gateway.baseUrl());
+    settings.mode = ConnectionMode::Cloud;
+    settings.cloudBaseUrl = relay.baseUrl();
+    rig.openQuietly(settings);
+    // Cloud mode asks for no address.
+    QVERIFY(!rig.find("connection-address")->isVisibleTo(rig.screen));
+    rig.type(QStringLiteral("maya"), QStringLiteral("pw"));
+    rig.pressConnect();
+
+    QTRY_VERIFY(rig.dashboard());
+    QCOMPARE(rig.dashboard()->client().settings().mode, ConnectionMode::Cloud);
+    QCOMPARE(rig.dashboard()->client().settings().cloudBaseUrl, relay.baseUrl());
+    QCOMPARE(relay.requestCount(kLoginPath), 1);
+    QCOMPARE(rig.gateway.requestCount(kLoginPath), 0);
+}
+
+void TestConnectionScreen::aSecondRedirectIsShownAsAnUnresolvedRegion()
+{
+    SignInRig rig;
+    FakeGateway region;
+    rig.gateway.route("POST", kLoginPath, FakeReply::json(200, QJsonObject{{QStringLiteral("redirect"), region.baseUrl()}}));
+    region.route("POST", kLoginPath, FakeReply::json(200, QJsonObject{{QStringLiteral("redirect"), rig.gateway.baseUrl()}}));
+    rig.openQuietly();
+    rig.type(QStringLiteral("maya"), QStringLiteral("pw"));
+    rig.pressConnect();
+
+    QTRY_VERIFY(!rig.screen->isBusy());
+    QCOMPARE(rig.screen->message(), ConnectionScreen::kRegionUnresolvedText);
+    QVERIFY(rig.screen->messageIsError());
+    QCOMPARE(region.requestCount(kLoginPath), 1);
+    QCOMPARE(rig.navigator.top(), rig.screen.data());
+}
+
+void TestConnectionScreen::aRedirectedSessionIsRememberedWhereItLives()
+{
+    SignInRig rig;
+    FakeGateway region;
+    rig.gateway.route("POST", kLoginPath, FakeReply::json(200, QJsonObject{{QStringLiteral("redirect"), region.baseUrl()}}));
+    region.route("POST", kLoginPath, FakeReply::json(200, signedIn(QStringLiteral("tok-region"))));
+    rig.openQuietly();
+    rig.type(QStringLiteral("maya"), QStringLiteral("pw"));
+    rig.pressConnect();
+    QTRY_VERIFY(rig.dashboard());
+
+    // The token went to the cloud mode at the region's address: a restart
+    // must look there, not at the entry address the form was sent to.
+    const ConnectionSettings saved = ConnectionSettings::load(*rig.test.preferences, rig.test.relays);
+    QCOMPARE(saved.mode, ConnectionMode::Cloud);
+    QCOMPARE(saved.cloudBaseUrl, region.baseUrl());
+    QCOMPARE(saved.localBaseUrl, rig.gateway.baseUrl());
+    QVERIFY(rig.test.secrets->contains(kTokenCloud));
+}
+
 void TestConnectionScreen::connectFailuresAreShownRed_data()
 {
     QTest::addColumn<FakeReply>("reply");
@@ -292,10 +373,16 @@ void TestConnectionScreen::connectFailuresAreShownRed()
     rig.gateway.route("POST", kLoginPath, reply);
     rig.openQuietly();
     rig.type(QStringLiteral("maya"), QStringLiteral("pw"));
+    QPushButton *connect = rig.find<QPushButton>("connection-connect");
+    const auto connectTop = [&] { return connect->mapTo(rig.screen, QPoint()).y(); };
+    const int topWithoutMessage = connectTop();
     rig.pressConnect();
 
     QTRY_VERIFY(!rig.screen->isBusy());
     QVERIFY2(rig.screen->message().startsWith(expected), qPrintable(rig.screen->message()));
+    // The message has its room already: the form does not move under the finger.
+    QApplication::processEvents();
+    QCOMPARE(connectTop(), topWithoutMessage);
     QVERIFY(rig.screen->messageIsError());
     QVERIFY(rig.find<QLabel>("connection-message")->isVisibleTo(rig.screen));
     QVERIFY(rig.find<QPushButton>("connection-connect")->isEnabled());

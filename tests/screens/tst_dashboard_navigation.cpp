@@ -46,6 +46,8 @@ private Q_SLOTS:
     void startsOnTheFirstSubPageThatIsNoPopup();
     void startsOnTheFirstPageWithoutSubPages();
     void hasNoStartPageWithoutPages();
+    void startPageRequestNamesOnlyTopLevelPages();
+    void hidingTheShownSubPageMovesToAVisibleSibling();
     void showsATopLevelPageWithoutSubPagesItself();
     void opensPopupPagesOverTheCurrentPage();
     void slidesInTheDirectionOfTheTabs();
@@ -74,6 +76,34 @@ void TestDashboardNavigation::hasNoStartPageWithoutPages()
     navigation.show(ProjectConfig(), std::nullopt);
     QCOMPARE(navigation.currentPage(), nullptr);
     QVERIFY(!navigation.navigateToPage(QStringLiteral("home")));
+}
+
+void TestDashboardNavigation::startPageRequestNamesOnlyTopLevelPages()
+{
+    // A sub-page and a popup share the panel's name and come first.
+    const ProjectConfig project = projectOf({pageEntry(QStringLiteral("home"), QStringLiteral("Home")),
+                                             pageEntry(QStringLiteral("home-garden"), QStringLiteral("Garden"), QStringLiteral("home")),
+                                             pageEntry(QStringLiteral("pop"), QStringLiteral("Garden"), {}, true),
+                                             pageEntry(QStringLiteral("garden"), QStringLiteral("Garden")),
+                                             pageEntry(QStringLiteral("lawn"), QStringLiteral("Lawn"), QStringLiteral("garden"))});
+    QCOMPARE(DashboardNavigation::requestedStartPageId(project, QStringLiteral("garden")),
+             std::optional<QString>(QStringLiteral("lawn")));
+}
+
+void TestDashboardNavigation::hidingTheShownSubPageMovesToAVisibleSibling()
+{
+    DashboardNavigation navigation;
+    navigation.show(villa(), QStringLiteral("lounge"));
+    QVERIFY(!navigation.setHiddenPageIds({QStringLiteral("kitchen")}));
+    QCOMPARE(navigation.currentPageId(), QStringLiteral("lounge"));
+
+    QVERIFY(navigation.setHiddenPageIds({QStringLiteral("lounge")}));
+    QCOMPARE(navigation.currentPageId(), QStringLiteral("kitchen"));
+    QCOMPARE(DashboardNavigation::idsOf(navigation.currentSubPages()), QStringList({QStringLiteral("kitchen")}));
+
+    // With every sibling hidden there is nowhere to go: the page stays.
+    QVERIFY(!navigation.setHiddenPageIds({QStringLiteral("lounge"), QStringLiteral("kitchen")}));
+    QCOMPARE(navigation.currentPageId(), QStringLiteral("kitchen"));
 }
 
 void TestDashboardNavigation::showsATopLevelPageWithoutSubPagesItself()

@@ -181,12 +181,15 @@ void TestDashboardScreen::honoursTheStartPageRequestOnce()
 {
     const auto screen = openDashboard(QStringLiteral("Energy/History"));
     QCOMPARE(screen->currentPageId(), QStringLiteral("energy-history"));
+    screen->navigateToPage(QStringLiteral("climate"));
+    const QString shown = screen->currentPageId();
     int applies = 0;
     connect(screen.get(), &DashboardScreen::projectApplied, this, [&applies] { ++applies; });
-    // Every apply returns to the start page; a later one to the default.
+    // A later apply neither honours the request again nor falls back to the
+    // default page: the resident stays where they were.
     Q_EMIT screen->liveValueFeed().projectUpdated();
     QTRY_COMPARE(applies, 1);
-    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+    QCOMPARE(screen->currentPageId(), shown);
 }
 
 void TestDashboardScreen::navigatesAndGoesBackThroughTheHistory()

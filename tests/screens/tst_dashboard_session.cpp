@@ -6,9 +6,16 @@
 #include "screens/connection_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
+#include "screens/widgets/connection_lost_banner.h"
 #include "services/gateway/gateway_client.h"
+#include "services/live/live_value_store.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tamsorel;
@@ -131,7 +138,8 @@ class TestDashboardSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { initAppResources(); }
-    void projectUpdateRetriesThenShowsTheError();
+    void aFailedReloadKeepsThePagesAndKeepsTrying();
+    void withoutPagesTheErrorPageRetriesByItself();
     void projectUpdateStopsAtTheFirstSuccess();
     void renewsAnExpiredSession();
     void signsInAgainWhenRenewalFails();
@@ -141,11 +149,143 @@ private Q_SLOTS:
     void inactivityReturnsToTheUsersPage();
     void aRingingCallShowsTheIntercomPage();
     void disposeLeavesNothingRunning();
+    void periodicRefreshAppliesTheSnapshot();
+    void aFailedFirstSnapshotIsLoggedAndTheStreamStillOpens();
+    void retryLoadsAgainAfterAFailure();
+    void theBannerLiesOverThePage();
+    void aReloadKeepsTheShownPage();
+    void aCoveredDashboardLeavesTheScreenAboveAlone();
+    void aRefreshThatSucceedsReconnectsTheStreamAtOnce();
 };
 
-void TestDashboardSession::projectUpdateRetriesThenShowsTheError()
+void TestDashboardSession::periodicRefreshAppliesTheSnapshot()
 {
     Site site;
+    site.environment.timings.refreshInterval = 150ms;
+    const QJsonObject later{{QStringLiteral("values"),
+                             QJsonArray{QJsonObject{{QStringLiteral("valueId"), QStringLiteral("outdoor-temp")},
+                                                    {QStringLiteral("value"), 21.5}}}}};
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    QVERIFY(!screen->liveValues().systemValues().contains(QStringLiteral("outdoor-temp")));
+    const int before = site.gateway.requestCount("/api/client/system-values");
+
+    site.gateway.route("GET", "/api/client/system-values", FakeReply::json(200, later));
+    QTRY_VERIFY(site.gateway.requestCount("/api/client/system-values") > before);
+    QTRY_COMPARE(screen->liveValues().systemValues().value(QStringLiteral("outdoor-temp")).toDouble(), 21.5);
+}
+
+void TestDashboardSession::aFailedFirstSnapshotIsLoggedAndTheStreamStillOpens()
+{
+    Site site;
+    site.gateway.route("GET", "/api/telegrams", FakeReply::text(500, "broken"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Initial snapshot fetch failed: ")));
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    // The pages are up, and the live values still come from the stream.
+    QVERIFY(!screen->errorMessage());
+    QTRY_COMPARE(site.gateway.requestCount("/api/client/events"), 1);
+}
+
+void TestDashboardSession::retryLoadsAgainAfterAFailure()
+{
+    Site site;
+    site.gateway.route("GET", "/api/project", FakeReply::text(503, "down"));
+    // Only the button brings the project within this test.
+    site.environment.timings.projectUpdateRetryStep = 20s;
+    site.navigator.show();
+    DashboardScreen *screen = site.open();
+    QTRY_VERIFY(screen->errorMessage().has_value());
+    auto *retry = screen->findChild<QPushButton *>(QStringLiteral("dashboard-retry"));
+    QVERIFY(retry);
+
+    site.gateway.route("GET", "/api/project", FakeReply::text(200, kProject));
+    retry->click();
+    QVERIFY(waitForProject(screen));
+    QVERIFY(!screen->errorMessage());
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-a"));
+}
+
+void TestDashboardSession::aReloadKeepsTheShownPage()
+{
+    Site site;
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    screen->navigateToPage(QStringLiteral("home-b"));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-b"));
+    const int loads = site.gateway.requestCount("/api/project");
+
+    QSignalSpy applied(screen, &DashboardScreen::projectApplied);
+    Q_EMIT screen->liveValueFeed().projectUpdated();
+    QTRY_VERIFY(applied.size() >= 1);
+    QVERIFY(site.gateway.requestCount("/api/project") > loads);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-b"));
+}
+
+void TestDashboardSession::aCoveredDashboardLeavesTheScreenAboveAlone()
+{
+    Site site(true);
+    site.environment.timings.inactivitySecond = 20ms;
+    site.navigator.show();
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    // As the settings' "Try Demo" does: a screen pushed over the dashboard.
+    QPointer<QWidget> above = new QWidget;
+    site.navigator.push(above);
+    QTest::qWait(400); // well past seven "seconds"
+    QCOMPARE(site.navigator.top(), above.data());
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-a"));
+
+    // Back on top, it counts again.
+    site.navigator.pop();
+    QTRY_COMPARE_WITH_TIMEOUT(screen->currentPageId(), QStringLiteral("home-b"), 3000);
+}
+
+void TestDashboardSession::theBannerLiesOverThePage()
+{
+    Site site;
+    site.environment.timings.feed.firstReconnectDelay = 10s;
+    site.navigator.show();
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&site.navigator));
+    const QSize pageSize = screen->canvasArea()->size();
+
+    site.gateway.route("GET", "/api/client/events", FakeReply::text(503, "down"));
+    screen->liveValueFeed().subscribe();
+    QTRY_VERIFY(screen->connectionBanner()->isVisible());
+    QApplication::processEvents();
+    QCOMPARE(screen->canvasArea()->size(), pageSize);
+    QCOMPARE(screen->connectionBanner()->width(), pageSize.width());
+}
+
+void TestDashboardSession::aRefreshThatSucceedsReconnectsTheStreamAtOnce()
+{
+    Site site;
+    site.gateway.route("GET", "/api/client/events", FakeReply::text(503, "down"));
+    // Far longer than the test: only the refresh can bring the stream back.
+    site.environment.timings.feed.firstReconnectDelay = 30s;
+    site.environment.timings.refreshInterval = 200ms;
+    site.navigator.show();
+    DashboardScreen *screen = site.open();
+    QVERIFY(waitForProject(screen));
+    QTRY_VERIFY(screen->liveValueFeed().connectionLost());
+    const int tries = site.gateway.requestCount("/api/client/events");
+
+    site.gateway.route("GET", "/api/client/events",
+                       FakeReply(200).withHeader("Content-Type", "text/event-stream").streamFrom(site.events));
+    QTRY_VERIFY_WITH_TIMEOUT(site.gateway.requestCount("/api/client/events") > tries, 3000);
+    QTRY_VERIFY(site.events->isAttached());
+    site.events->send(": keep-alive\n");
+    // A keep-alive is enough: the banner goes without waiting for a value.
+    QTRY_VERIFY(!screen->liveValueFeed().connectionLost());
+    QTRY_VERIFY(!screen->connectionBanner()->isVisible());
+}
+
+void TestDashboardSession::aFailedReloadKeepsThePagesAndKeepsTrying()
+{
+    Site site;
+    site.environment.timings.longestLoadRetry = 150ms;
     site.navigator.show();
     DashboardScreen *screen = site.open();
     QVERIFY(waitForProject(screen));
@@ -157,11 +297,34 @@ void TestDashboardSession::projectUpdateRetriesThenShowsTheError()
     // A second notice while the first is handled starts nothing new.
     Q_EMIT screen->liveValueFeed().projectUpdated();
 
-    QTRY_COMPARE_WITH_TIMEOUT(site.gateway.requestCount("/api/project"), before + 4, 5000);
-    QTRY_VERIFY(screen->errorMessage().has_value());
-    // Pauses of 40, 80 and 120 ms lie between the four tries; then nothing more.
-    QTest::qWait(400);
-    QCOMPARE(site.gateway.requestCount("/api/project"), before + 4);
+    // Past the four tries of old, and the pages are still there.
+    QTRY_VERIFY_WITH_TIMEOUT(site.gateway.requestCount("/api/project") >= before + 6, 5000);
+    QVERIFY(screen->errorMessage().has_value());
+    QVERIFY(screen->hasProject());
+    QVERIFY(screen->findChild<QWidget *>(QStringLiteral("dashboard-content"))->isVisible());
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-a"));
+    QVERIFY(screen->connectionBanner()->isVisible());
+    QCOMPARE(screen->connectionBanner()->text(), ConnectionLostBanner::kStaleProjectText);
+
+    // The gateway recovers: nobody has to touch the panel.
+    site.gateway.route("GET", "/api/project", FakeReply::text(200, kProject));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->errorMessage().has_value(), 5000);
+    QTRY_VERIFY(!screen->connectionBanner()->isVisible());
+}
+
+void TestDashboardSession::withoutPagesTheErrorPageRetriesByItself()
+{
+    Site site;
+    site.gateway.route("GET", "/api/project", FakeReply::text(404, ""));
+    site.environment.timings.projectUpdateRetryStep = 50ms;
+    site.navigator.show();
+    DashboardScreen *screen = site.open();
+    QTRY_COMPARE(screen->errorMessage(), std::optional<QString>(QStringLiteral("No project has been deployed to this gateway yet.")));
+    QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("dashboard-error-settings")));
+
+    site.gateway.route("GET", "/api/project", FakeReply::text(200, kProject));
+    QVERIFY(waitForProject(screen));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-a"));
 }
 
 void TestDashboardSession::projectUpdateStopsAtTheFirstSuccess()
@@ -212,13 +375,16 @@ void TestDashboardSession::failsOverToTheOtherModesStoredSession()
     cloud.route("GET", "/api/auth/me", FakeReply::json(200, meAnswer()));
     cloud.route("GET", "/api/project", FakeReply::text(200, kProject));
     site.test.secrets->set(kTokenCloud, QStringLiteral("cloud-tok"));
+    // The local gateway's stream keeps failing: the second failure in a row
+    // is the feed's cue to look for the other route.
+    site.gateway.route("GET", "/api/client/events", FakeReply::text(503, "down"));
+    site.environment.timings.feed.firstReconnectDelay = 20ms;
     ConnectionSettings settings = site.settings();
     settings.cloudBaseUrl = cloud.baseUrl();
     settings.autoMode = true;
     DashboardScreen *screen = site.open(settings);
     QVERIFY(waitForProject(screen));
 
-    Q_EMIT screen->liveValueFeed().failoverRequested();
     QTRY_VERIFY_WITH_TIMEOUT(site.navigator.top() != screen, 5000);
     auto *replacement = qobject_cast<DashboardScreen *>(site.navigator.top());
     QVERIFY(replacement);

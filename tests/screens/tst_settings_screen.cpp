@@ -45,6 +45,38 @@ struct StoredUser {
 
 // The settings dialog over a navigator, against two fake gateways: one on
 // the local network and a custom cloud relay (custom, so it is never raced).
+namespace {
+
+// A call manager whose SIP status the test changes.
+class SipStatusCalls final : public CallManager {
+public:
+    std::optional<IntercomCall> call() const override { return std::nullopt; }
+    bool answering() const override { return false; }
+    std::optional<bool> ringServiceOnline() const override { return std::nullopt; }
+    bool availableInThisMode() const override { return true; }
+    QString localSipStatusMessage() const override { return m_status; }
+    bool ringMuted() const override { return false; }
+    void setRingMuted(bool) override {}
+    void setIntercomDevices(const QList<IntercomDeviceConfig> &) override {}
+    void setDefaultRingtone(bool, const QString &) override {}
+    void setOnRingNavigate(RingNavigateCallback) override {}
+    void startRingPolling() override {}
+    QCoro::Task<> answer() override { co_return; }
+    QCoro::Task<> hangup() override { co_return; }
+    void dispose() override {}
+
+    void setStatus(const QString &status)
+    {
+        m_status = status;
+        Q_EMIT changed();
+    }
+
+private:
+    QString m_status = QStringLiteral("Registering...");
+};
+
+} // namespace
+
 class TestSettingsScreen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -60,6 +92,8 @@ private Q_SLOTS:
     void aboutNamesThePlatformAndTheBuild();
     void panelStaysWithinTheScreen_data();
     void panelStaysWithinTheScreen();
+    void panelKeepsItsPlaceAcrossTabs();
+    void sipStatusFollowsTheCallManager();
     void closesWithoutTouchingTheScreens_data();
     void closesWithoutTouchingTheScreens();
 
@@ -334,6 +368,37 @@ void TestSettingsScreen::panelStaysWithinTheScreen()
     // Where the General tab fits, the panel takes its height and no more.
     auto *scroll = dialog->findChild<QScrollArea *>(QStringLiteral("settings-scroll"));
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+}
+
+void TestSettingsScreen::panelKeepsItsPlaceAcrossTabs()
+{
+    m_navigator->resize(1920, 1080);
+    const auto client = storedClient(settingsFor(ConnectionMode::Local));
+    SettingsScreen *dialog = openSettings(*client);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->size(), m_navigator->size());
+    // Drawn inside the main window, not as a window of its own.
+    QVERIFY(!dialog->isWindow());
+    auto *panel = dialog->findChild<QWidget *>(QStringLiteral("settings-panel"));
+    const QRect general = panel->geometry();
+    click(dialog, QStringLiteral("settings-tab-about"));
+    QCOMPARE(panel->geometry(), general);
+    click(dialog, QStringLiteral("settings-tab-general"));
+    QCOMPARE(panel->geometry(), general);
+}
+
+void TestSettingsScreen::sipStatusFollowsTheCallManager()
+{
+    const auto client = storedClient(settingsFor(ConnectionMode::Local));
+    SipStatusCalls calls;
+    SettingsScreen::show(*m_navigator, calls, *client);
+    auto *dialog = m_navigator->findChild<SettingsScreen *>();
+    QVERIFY(dialog);
+    QCOMPARE(rowValue(dialog, QStringLiteral("status")), QStringLiteral("Registering..."));
+    calls.setStatus(QStringLiteral("Registered"));
+    QCOMPARE(rowValue(dialog, QStringLiteral("status")), QStringLiteral("Registered"));
+    dialog->reject();
+    QTRY_VERIFY(!m_navigator->findChild<SettingsScreen *>());
 }
 
 void TestSettingsScreen::closesWithoutTouchingTheScreens_data()

@@ -6,6 +6,7 @@
 #include "services/gateway/gateway_errors.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,6 +33,7 @@ struct Fixture {
 class TestGatewayLive : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init();
     void snapshotJoinsBothAnswers();
     void snapshotSessionLoss();
     void streamDeliversEventsAcrossChunks();
@@ -91,11 +93,17 @@ void TestGatewayLive::streamDeliversEventsAcrossChunks()
     QTRY_COMPARE(finished.size(), 1);
 }
 
+void TestGatewayLive::init()
+{
+    // Qt's complaint about a reply aborted after it had already failed.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("must only be called once")));
+}
+
 void TestGatewayLive::streamRefusedSessionHasNoDone()
 {
     Fixture f;
     f.gateway.route("GET", "/api/client/events", FakeReply::json(401, QJsonObject{}));
-    const auto stream = f.client.openEventStream();
+    auto stream = f.client.openEventStream();
     QSignalSpy failed(stream.get(), &GatewayEventStream::failed);
     QSignalSpy finished(stream.get(), &GatewayEventStream::finished);
     QTRY_COMPARE(failed.size(), 1);
@@ -103,6 +111,9 @@ void TestGatewayLive::streamRefusedSessionHasNoDone()
     QCOMPARE(failed.first().at(1).toString(), QStringLiteral("Session expired - sign in again."));
     pump(100ms);
     QCOMPARE(finished.size(), 0);
+    // What the feed does next: it lets the refused stream go.
+    stream.reset();
+    pump(100ms);
 }
 
 void TestGatewayLive::streamFailuresHaveTheirTexts_data()
@@ -121,13 +132,15 @@ void TestGatewayLive::streamFailuresHaveTheirTexts()
     QFETCH(QString, textStart);
     Fixture f;
     f.gateway.route("GET", "/api/client/events", reply);
-    const auto stream = f.client.openEventStream();
+    auto stream = f.client.openEventStream();
     QSignalSpy failed(stream.get(), &GatewayEventStream::failed);
     QTRY_COMPARE(failed.size(), 1);
     QCOMPARE(failed.first().at(0).toBool(), false);
     const QString text = failed.first().at(1).toString();
     QVERIFY2(text.startsWith(textStart), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("a b&c")) && !text.contains(QStringLiteral("a%20b")), "the token leaked into a message");
+    stream.reset();
+    pump(100ms);
 }
 
 void TestGatewayLive::closingTheStreamEndsTheConnection()

@@ -15,11 +15,18 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <QCoro/QCoroFuture>
+
 using namespace tamsorel;
 using namespace tamsorel::testing;
 using namespace std::chrono_literals;
 
 namespace {
+
+QCoro::Task<std::optional<QByteArray>> loadCache(QString key)
+{
+    co_return co_await ProjectCache::load(key);
+}
 
 const QByteArray kHome = R"({"project":{"currentProject":{"name":"Home"}}})";
 const QByteArray kOffice = R"({"project":{"currentProject":{"name":"Office"}}})";
@@ -89,6 +96,7 @@ private Q_SLOTS:
     void cachedProjectSetsTheDigest();
     void corruptCacheIsDeleted_data();
     void corruptCacheIsDeleted();
+    void cacheOperationsKeepTheirOrder();
     void modesKeepSeparateFiles();
 };
 
@@ -118,6 +126,8 @@ void TestGatewayProject::downloadsDecodesAndCaches()
     QCOMPARE(client.projectDigest(), std::optional<QString>(sha1(kHome)));
     QCOMPARE(gateway.requests("/api/project").value(0).header("Authorization"), QByteArray("Bearer tok"));
     const QString file = ProjectCache::filePath(QStringLiteral("local"));
+    // The answer came before the disk write; the write follows on its worker.
+    ProjectCache::waitForPendingWork();
     QCOMPARE(readFile(file), kHome);
     QVERIFY(!QFile::exists(file + QStringLiteral(".tmp")));
     QCOMPARE(count.created, 1);
@@ -131,13 +141,16 @@ void TestGatewayProject::sameDocumentTwiceIsNoChange()
     GatewayTestContext test;
     GatewayClient client(localSettings(gateway.baseUrl()), test.context());
     run(client.fetchProject());
+    ProjectCache::waitForPendingWork();
     const QString file = ProjectCache::filePath(QStringLiteral("local"));
     QFile::remove(file);
     run(client.fetchProject());
     QVERIFY(!client.projectChanged());
+    ProjectCache::waitForPendingWork();
     QVERIFY(!QFile::exists(file)); // not written again
     QCOMPARE(run(client.fetchProject()).name(), QStringLiteral("Office"));
     QVERIFY(client.projectChanged());
+    ProjectCache::waitForPendingWork();
     QCOMPARE(readFile(file), kOffice);
 }
 
@@ -250,8 +263,19 @@ void TestGatewayProject::corruptCacheIsDeleted()
     const QString file = ProjectCache::filePath(QStringLiteral("local"));
     writeFile(file, bytes);
     QCOMPARE(run(client.loadCachedProject()).has_value(), false);
+    ProjectCache::waitForPendingWork();
     QVERIFY(!QFile::exists(file));
     QCOMPARE(client.projectDigest(), std::nullopt);
+}
+
+void TestGatewayProject::cacheOperationsKeepTheirOrder()
+{
+    // Each is asked without waiting for the one before, as the client does.
+    ProjectCache::store(QStringLiteral("local"), kHome);
+    ProjectCache::store(QStringLiteral("local"), kOffice);
+    QCOMPARE(run(loadCache(QStringLiteral("local"))), std::optional<QByteArray>(kOffice));
+    ProjectCache::remove(QStringLiteral("local"));
+    QCOMPARE(run(loadCache(QStringLiteral("local"))), std::nullopt);
 }
 
 void TestGatewayProject::modesKeepSeparateFiles()
@@ -267,6 +291,7 @@ void TestGatewayProject::modesKeepSeparateFiles()
     GatewayClient cloudClient(settings.copyWith({.mode = ConnectionMode::Cloud}), test.context());
     run(localClient.fetchProject());
     run(cloudClient.fetchProject());
+    ProjectCache::waitForPendingWork();
     const QString localFile = ProjectCache::filePath(QStringLiteral("local"));
     const QString cloudFile = ProjectCache::filePath(QStringLiteral("cloud"));
     QCOMPARE(QFileInfo(localFile).fileName(), QStringLiteral("local.json"));

@@ -25,7 +25,11 @@ class ScriptedSource final : public LiveDataSource {
 public:
     explicit ScriptedSource(std::shared_ptr<ManualClock> clock) : m_clock(std::move(clock)) {}
 
-    QCoro::Task<QJsonObject> fetchInitialSnapshot() override { co_return QJsonObject{}; }
+    QCoro::Task<QJsonObject> fetchInitialSnapshot() override
+    {
+        ++snapshots;
+        co_return snapshot;
+    }
     std::unique_ptr<GatewayEventStream> openEventStream() override
     {
         ++opened;
@@ -37,6 +41,8 @@ public:
     void markStreamActivity() override { m_activity = m_clock->now(); }
 
     int opened = 0;
+    int snapshots = 0;
+    QJsonObject snapshot;
     QPointer<GatewayEventStream> current;
 
 private:
@@ -82,6 +88,7 @@ private Q_SLOTS:
     void sessionErrorGoesToRenewalNotReconnection();
     void routesEventsByName();
     void silentStreamIsReopenedAtTheNextCheck();
+    void aStreamBackAfterALossClearsTheBannerAndCatchesUp();
 };
 
 void TestLiveValueFeed::backOffDelays_data()
@@ -196,6 +203,27 @@ void TestLiveValueFeed::silentStreamIsReopenedAtTheNextCheck()
     f.feed.checkStaleness();
     QVERIFY(f.feed.connectionLost());
     QCOMPARE(f.source.opened, 2);
+}
+
+void TestLiveValueFeed::aStreamBackAfterALossClearsTheBannerAndCatchesUp()
+{
+    Fixture f;
+    f.source.snapshot = QJsonDocument::fromJson(
+        R"({"systemValues": [{"valueId": "solar-sunset", "value": "17:02"}]})").object();
+    f.feed.subscribe();
+    // The first stream opens: nothing was lost, nothing to catch up.
+    Q_EMIT f.source.current->opened();
+    QCOMPARE(f.source.snapshots, 0);
+
+    f.fail();
+    QVERIFY(f.feed.connectionLost());
+    QTRY_COMPARE(f.source.opened, 2);
+    // A keep-alive and no values: the connection is back all the same.
+    Q_EMIT f.source.current->opened();
+    QVERIFY(!f.feed.connectionLost());
+    QTRY_COMPARE(f.source.snapshots, 1);
+    QCOMPARE(f.store.systemValues().value(QStringLiteral("solar-sunset")).toString(), QStringLiteral("17:02"));
+    QCOMPARE(f.feed.reconnectAttempts(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLiveValueFeed)

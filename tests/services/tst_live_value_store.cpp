@@ -51,6 +51,8 @@ private Q_SLOTS:
     void newerStampWinsBetweenAddresses_data();
     void newerStampWinsBetweenAddresses();
     void keepsTheTelegramThatIsNotOutdated();
+    void timestampsKeepTheirMicroseconds_data();
+    void timestampsKeepTheirMicroseconds();
     void dimmerTelegramsReadAsPercent();
     void factorAppliesAndRepeatsAreNoChange();
     void systemValueEventsSetNumberOrText_data();
@@ -77,6 +79,28 @@ void TestLiveValueStore::seedsPagesAsTheyStart()
     QCOMPARE(demo.store.pageObjects(QStringLiteral("home")).size(), 6);
 }
 
+void TestLiveValueStore::timestampsKeepTheirMicroseconds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("micros"); // -1: not a time stamp
+    const qint64 base = 1797328805LL * 1000000; // 2026-12-15T10:00:05Z
+    QTest::newRow("whole seconds") << "2026-12-15T10:00:05Z" << base;
+    QTest::newRow("milliseconds") << "2026-12-15T10:00:05.123Z" << base + 123000;
+    QTest::newRow("microseconds") << "2026-12-15T10:00:05.123456Z" << base + 123456;
+    QTest::newRow("nanoseconds cut") << "2026-12-15T10:00:05.123456789Z" << base + 123456;
+    QTest::newRow("one digit") << "2026-12-15T10:00:05.5Z" << base + 500000;
+    QTest::newRow("offset") << "2026-12-15T12:00:05.000001+02:00" << base + 1;
+    QTest::newRow("garbage") << "soon" << qint64(-1);
+    QTest::newRow("empty") << "" << qint64(-1);
+}
+
+void TestLiveValueStore::timestampsKeepTheirMicroseconds()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, micros);
+    QCOMPARE(LiveValueStore::parseTimestampMicros(text).value_or(-1), micros);
+}
+
 void TestLiveValueStore::newerStampWinsBetweenAddresses_data()
 {
     QTest::addColumn<QString>("feedbackStamp");
@@ -87,6 +111,9 @@ void TestLiveValueStore::newerStampWinsBetweenAddresses_data()
     QTest::newRow("feedback later") << "2026-12-15T10:00:09Z" << "2026-12-15T10:00:07Z" << 1.0;
     QTest::newRow("unstamped telegram never wins") << "2026-12-15T10:00:05Z" << "" << 1.0;
     QTest::newRow("unstamped feedback loses to a stamp") << "" << "2026-12-15T10:00:07Z" << 0.0;
+    // Within one millisecond: the microseconds decide.
+    QTest::newRow("telegram later by microseconds") << "2026-12-15T10:00:05.123400Z" << "2026-12-15T10:00:05.123900Z" << 0.0;
+    QTest::newRow("feedback later by microseconds") << "2026-12-15T10:00:05.123900Z" << "2026-12-15T10:00:05.123400Z" << 1.0;
 }
 
 void TestLiveValueStore::newerStampWinsBetweenAddresses()

@@ -37,7 +37,11 @@ private Q_SLOTS:
     void silenceBetweenChunksTimesOut();
     void brokenConnectionsAreTransportErrors_data();
     void brokenConnectionsAreTransportErrors();
-    void redirectsAreFollowedOnlyWhenAsked();
+    void getsFollowRedirectsOthersOnlyWhenAsked();
+    void credentialsStayWithTheirOrigin();
+    void endlessRedirectsStopAtTheLimit();
+    void redirectTargets_data();
+    void redirectTargets();
     void closeAbortsTheRunningRequest();
     void factoryHandsOutTheInstalledClient();
 };
@@ -145,22 +149,89 @@ void TestNetworkHttpClient::brokenConnectionsAreTransportErrors()
     QVERIFY_THROWS_EXCEPTION(HttpTransportError, run(fetchBody(client, get(target))));
 }
 
-void TestNetworkHttpClient::redirectsAreFollowedOnlyWhenAsked()
+void TestNetworkHttpClient::getsFollowRedirectsOthersOnlyWhenAsked()
 {
     FakeGateway gateway;
-    gateway.route("GET", "/old", FakeReply(302).withHeader("Location", gateway.baseUrl().toUtf8() + "/new"));
+    gateway.route("GET", "/old", FakeReply(302).withHeader("Location", "/new"));
+    gateway.route("POST", "/old", FakeReply(302).withHeader("Location", "/new"));
     gateway.route("GET", "/new", FakeReply::text(200, "moved"));
+    gateway.route("POST", "/new", FakeReply::text(200, "moved"));
     NetworkHttpClient client;
     HttpRequest request = get(gateway.baseUrl() + QStringLiteral("/old"));
+    request.setHeader("Authorization", "Bearer tok");
 
-    auto plain = run(client.send(request));
-    QCOMPARE(plain->statusCode(), 302);
-
-    request.maxRedirects = 5;
     auto followed = run(client.send(request));
     QCOMPARE(followed->statusCode(), 200);
     QCOMPARE(run(followed->readAll()), QByteArray("moved"));
-    QCOMPARE(gateway.requestCount("/new"), 1);
+    // The same origin keeps the credentials.
+    QCOMPARE(gateway.requests("/new").value(0).header("Authorization"), QByteArray("Bearer tok"));
+
+    request.maxRedirects = 0;
+    QCOMPARE(run(client.send(request))->statusCode(), 302);
+
+    // A command is never sent on somewhere it was not addressed to.
+    HttpRequest post = request;
+    post.method = "POST";
+    post.body = "{}";
+    post.maxRedirects.reset();
+    QCOMPARE(run(client.send(post))->statusCode(), 302);
+    post.maxRedirects = 5;
+    QCOMPARE(run(client.send(post))->statusCode(), 200);
+    QCOMPARE(gateway.requestCount("/new"), 2);
+}
+
+void TestNetworkHttpClient::credentialsStayWithTheirOrigin()
+{
+    FakeGateway gateway;
+    FakeGateway elsewhere;
+    gateway.route("GET", "/project", FakeReply(307).withHeader("Location", elsewhere.baseUrl().toUtf8() + "/copy"));
+    elsewhere.route("GET", "/copy", FakeReply::text(200, "copy"));
+    NetworkHttpClient client;
+    HttpRequest request = get(gateway.baseUrl() + QStringLiteral("/project"));
+    request.setHeader("Authorization", "Bearer tok");
+    request.setHeader("X-Tamsorel-Pin", "1234");
+    request.setHeader("Accept", "application/json");
+    QCOMPARE(run(fetchBody(client, request)), QByteArray("copy"));
+    const FakeRequest seen = elsewhere.requests("/copy").value(0);
+    QCOMPARE(seen.header("Authorization"), QByteArray());
+    QCOMPARE(seen.header("X-Tamsorel-Pin"), QByteArray());
+    QCOMPARE(seen.header("Accept"), QByteArray("application/json"));
+}
+
+void TestNetworkHttpClient::endlessRedirectsStopAtTheLimit()
+{
+    FakeGateway gateway;
+    gateway.route("GET", "/loop", FakeReply(302).withHeader("Location", "/loop"));
+    NetworkHttpClient client;
+    QCOMPARE(run(client.send(get(gateway.baseUrl() + QStringLiteral("/loop"))))->statusCode(), 302);
+    QCOMPARE(gateway.requestCount("/loop"), NetworkHttpClient::kGetRedirectLimit + 1);
+}
+
+void TestNetworkHttpClient::redirectTargets_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<QString>("expected"); // empty: not followed
+
+    QTest::newRow("relative") << "http://gw:3127/a/b" << 302 << QByteArray("/c") << "http://gw:3127/c";
+    QTest::newRow("other host") << "http://gw/a" << 301 << QByteArray("http://relay/x") << "http://relay/x";
+    QTest::newRow("up to https") << "http://gw/a" << 308 << QByteArray("https://gw/a") << "https://gw/a";
+    QTest::newRow("down to http") << "https://gw/a" << 302 << QByteArray("http://gw/a") << "";
+    QTest::newRow("other scheme") << "http://gw/a" << 302 << QByteArray("ftp://gw/a") << "";
+    QTest::newRow("no location") << "http://gw/a" << 302 << QByteArray() << "";
+    QTest::newRow("not a redirect") << "http://gw/a" << 304 << QByteArray("/c") << "";
+    QTest::newRow("see other") << "http://gw/a" << 303 << QByteArray("b") << "http://gw/b";
+}
+
+void TestNetworkHttpClient::redirectTargets()
+{
+    QFETCH(QString, from);
+    QFETCH(int, status);
+    QFETCH(QByteArray, location);
+    QFETCH(QString, expected);
+    const std::optional<QUrl> target = NetworkHttpClient::redirectTarget(QUrl(from), status, location);
+    QCOMPARE(target ? target->toString() : QString(), expected);
 }
 
 void TestNetworkHttpClient::closeAbortsTheRunningRequest()

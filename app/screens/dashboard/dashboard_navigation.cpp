@@ -38,8 +38,11 @@ std::optional<QString> DashboardNavigation::requestedStartPageId(const ProjectCo
     const QString subPageName = parts.size() > 1 ? normalised(parts.at(1)) : QString();
 
     const auto &pages = project.navigationPages();
-    const auto panel = std::find_if(pages.cbegin(), pages.cend(),
-                                    [&](const NavigationPage &page) { return normalised(page.name()) == panelName; });
+    // Only a top-level page names a panel: a sub-page or popup of the same
+    // name elsewhere must not capture the request.
+    const auto panel = std::find_if(pages.cbegin(), pages.cend(), [&](const NavigationPage &page) {
+        return !page.isSubPage() && !page.isPopup() && normalised(page.name()) == panelName;
+    });
     if (panel == pages.cend())
         return std::nullopt;
 
@@ -194,6 +197,20 @@ bool DashboardNavigation::selectSubPage(const QStringList &subPageIds, const QSt
     const bool changed = m_currentPageId != id;
     m_currentPageId = id;
     return changed;
+}
+
+bool DashboardNavigation::setHiddenPageIds(const QSet<QString> &ids)
+{
+    m_hiddenPageIds = ids;
+    const NavigationPage *current = page(m_currentPageId);
+    if (!current || !current->isSubPage() || !isHidden(current->id()))
+        return false;
+    const QList<NavigationPage> visible = currentSubPages();
+    if (visible.isEmpty())
+        return false;
+    m_slideDirection = 0;
+    m_currentPageId = visible.first().id();
+    return true;
 }
 
 bool DashboardNavigation::closePopup()

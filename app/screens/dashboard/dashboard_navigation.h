@@ -37,8 +37,11 @@ public:
     // the history stay as they were.
     void show(const ProjectConfig &project, const std::optional<QString> &startPageId);
 
-    // Pages a remote command hid; they leave the panel list and the tabs.
-    void setHiddenPageIds(const QSet<QString> &ids) { m_hiddenPageIds = ids; }
+    // Pages a remote command hid; they leave the panel list and the tabs. A
+    // shown sub-page that is hidden gives way to its first visible sibling,
+    // so the screen never shows a page no tab stands for. Returns whether the
+    // shown page changed.
+    bool setHiddenPageIds(const QSet<QString> &ids);
     bool isHidden(const QString &pageId) const { return m_hiddenPageIds.contains(pageId); }
 
     const ProjectConfig &project() const { return m_project; }

@@ -33,6 +33,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tamsorel {
 namespace {
 
@@ -73,6 +75,7 @@ DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::opt
     : QWidget(parent),
       m_client(std::move(client)),
       m_isDemo(dynamic_cast<DemoGatewayClient *>(m_client.get()) != nullptr),
+      m_environment(environment),
       m_timings(environment.timings),
       m_callManager(createCallManager(environment, *m_client)),
       m_store(std::make_unique<LiveValueStore>()),
@@ -86,7 +89,9 @@ DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::opt
     buildStatePages();
 
     connect(m_store.get(), &LiveValueStore::changed, this, &DashboardScreen::redrawPages);
-    connect(m_feed.get(), &LiveValueFeed::connectionLostChanged, this, [this](bool lost) { m_banner->setVisible(lost); });
+    // An auto-mode panel whose route keeps failing looks for the other one.
+    m_feed->setAutoMode(m_client->settings().autoMode && !m_isDemo);
+    connect(m_feed.get(), &LiveValueFeed::connectionLostChanged, this, &DashboardScreen::showConnectionLost);
     connect(m_feed.get(), &LiveValueFeed::projectUpdated, this, [this] { handleProjectUpdated(); });
     connect(m_feed.get(), &LiveValueFeed::sessionExpired, this, [this] { handleSessionExpired(); });
     connect(m_feed.get(), &LiveValueFeed::failoverRequested, this, [this] { maybeAutoFailover(); });
@@ -98,6 +103,8 @@ DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::opt
     connect(m_callManager.get(), &CallManager::changed, this, &DashboardScreen::onCallStatusChanged);
     m_callManager->startRingPolling();
 
+    m_loadRetryTimer.setSingleShot(true);
+    connect(&m_loadRetryTimer, &QTimer::timeout, this, [this] { load(); });
     m_refreshTimer.setInterval(m_timings.refreshInterval);
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { periodicRefresh(); });
     m_inactivityTimer.setSingleShot(true);
@@ -126,6 +133,7 @@ void DashboardScreen::dispose()
     qApp->removeEventFilter(this);
     m_inactivityTimer.stop();
     m_refreshTimer.stop();
+    m_loadRetryTimer.stop();
     m_feed->stop();
     m_popups->closeAll();
     disconnect(m_callManager.get(), nullptr, this, nullptr);
@@ -158,6 +166,12 @@ void DashboardScreen::buildStatePages()
     retry->setObjectName(QStringLiteral("dashboard-retry"));
     connect(retry, &QPushButton::clicked, this, [this] { load(); });
     errorLayout->addWidget(retry, 0, Qt::AlignCenter);
+    // The way out when the gateway has nothing to show: sign out, another
+    // gateway, the demo.
+    auto *settings = new QPushButton(QStringLiteral("Settings"), m_errorPage);
+    settings->setObjectName(QStringLiteral("dashboard-error-settings"));
+    connect(settings, &QPushButton::clicked, this, [this] { openSettings(); });
+    errorLayout->addWidget(settings, 0, Qt::AlignCenter);
     errorLayout->addStretch(1);
     m_states->addWidget(m_errorPage);
 
@@ -181,10 +195,6 @@ QWidget *DashboardScreen::buildContentPage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_banner = new ConnectionLostBanner(content);
-    m_banner->hide();
-    layout->addWidget(m_banner);
-
     m_header = new DashboardHeader(content);
     m_header->setOverlayHost(this);
     m_header->setCallManager(m_callManager.get());
@@ -197,15 +207,48 @@ QWidget *DashboardScreen::buildContentPage()
     m_pageArea = new PageSlideSwitcher(content);
     m_pageArea->setObjectName(QStringLiteral("dashboard-page-area"));
     layout->addWidget(m_pageArea, 1);
+
+    // Over the top of the page, outside the layout: a banner that pushed the
+    // page down would lay every object out again, smaller, for as long as
+    // the connection is down.
+    m_banner = new ConnectionLostBanner(content);
+    m_banner->hide();
     return content;
+}
+
+void DashboardScreen::showConnectionLost(bool lost)
+{
+    m_connectionLost = lost;
+    updateBanner();
+}
+
+void DashboardScreen::updateBanner()
+{
+    const bool shown = m_connectionLost || m_staleProject;
+    if (shown) {
+        m_banner->setText(m_connectionLost ? ConnectionLostBanner::kText : ConnectionLostBanner::kStaleProjectText);
+        placeBanner();
+    }
+    m_banner->setVisible(shown);
+}
+
+void DashboardScreen::placeBanner()
+{
+    m_banner->setGeometry(QRect(m_pageArea->pos(), QSize(m_pageArea->width(), m_banner->sizeHint().height())));
+    m_banner->raise();
 }
 
 QCoro::Task<> DashboardScreen::load()
 {
     QPointer<DashboardScreen> self(this);
+    // A panel that shows a project keeps showing it while it reloads, and
+    // after a reload that failed.
+    const bool reloading = m_hasProject;
+    m_loadRetryTimer.stop();
     m_loading = true;
     m_errorMessage.reset();
-    showState(State::Loading);
+    if (!reloading)
+        showState(State::Loading);
     try {
         if (m_pendingInitialProject) {
             ProjectConfig project = *m_pendingInitialProject;
@@ -223,9 +266,21 @@ QCoro::Task<> DashboardScreen::load()
     } catch (const GatewayAuthException &) {
         if (self)
             handleAuthFailure();
+        co_return;
     } catch (const std::exception &error) {
-        if (self)
-            showError(tamsorel::errorMessage(error));
+        if (self) {
+            qWarning().noquote() << QStringLiteral("Project load failed: ") + tamsorel::errorMessage(error);
+            if (reloading)
+                keepStaleProject(tamsorel::userErrorMessage(error));
+            else
+                showError(tamsorel::userErrorMessage(error));
+        }
+        co_return;
+    }
+    if (self && m_hasProject) {
+        m_loadFailures = 0;
+        m_staleProject = false;
+        updateBanner();
     }
 }
 
@@ -238,6 +293,17 @@ QCoro::Task<> DashboardScreen::applyProject(ProjectConfig project)
     m_store->seed(visible, m_isDemo, false);
 
     std::optional<QString> startPageId = DashboardNavigation::defaultStartPageId(visible);
+    // A reload (a project update, a renewed session) keeps the resident on
+    // the page they were looking at, as long as the new project still has it.
+    const QString shownPageId = m_navigation.currentPageId();
+    if (m_hasProject && !shownPageId.isEmpty()) {
+        const auto &pages = visible.navigationPages();
+        const bool stillThere = std::any_of(pages.cbegin(), pages.cend(), [&](const NavigationPage &page) {
+            return page.id() == shownPageId && !page.isPopup();
+        });
+        if (stillThere)
+            startPageId = shownPageId;
+    }
     if (m_startPageRequest && !m_startPageApplied && !m_startPageRequest->trimmed().isEmpty()) {
         m_startPageApplied = true;
         if (auto requested = DashboardNavigation::requestedStartPageId(visible, *m_startPageRequest))
@@ -325,6 +391,10 @@ QCoro::Task<> DashboardScreen::periodicRefresh()
         if (!self)
             co_return;
         m_store->applySnapshot(snapshot);
+        // The gateway answers again while the stream is still waiting out
+        // its back-off: it is back, so is the stream.
+        if (m_feed->connectionLost())
+            m_feed->subscribe();
     } catch (...) {
         if (self)
             handleBackgroundFailure(std::current_exception(), QStringLiteral("Periodic snapshot refresh failed: "));
@@ -355,15 +425,15 @@ QCoro::Task<> DashboardScreen::handleProjectUpdated()
     showToast(QStringLiteral("Gateway project changed. Updating..."));
     const std::chrono::milliseconds settle = m_timings.projectUpdateSettle;
     co_await sleepFor(settle);
-    constexpr int kAttempts = 4;
-    for (int attempt = 1; self && attempt <= kAttempts; ++attempt) {
+    // A panel with pages keeps them and keeps trying, ever more slowly; one
+    // without pages hands over to its error page, which retries by itself.
+    for (int attempt = 1; self && !m_disposed; ++attempt) {
         co_await load();
-        if (!self || !m_errorMessage)
+        if (!self || !m_errorMessage || !m_hasProject)
             break;
-        if (attempt < kAttempts) {
-            const std::chrono::milliseconds pause = m_timings.projectUpdateRetryStep * attempt;
-            co_await sleepFor(pause);
-        }
+        const std::chrono::milliseconds pause = std::min(m_timings.projectUpdateRetryStep * attempt,
+                                                         m_timings.longestLoadRetry);
+        co_await sleepFor(pause);
     }
     if (self)
         m_updatingProject = false;
@@ -393,6 +463,18 @@ void DashboardScreen::showError(const QString &text)
     m_loading = false;
     m_errorText->setText(text);
     showState(State::Error);
+    // Nobody may be at the panel to press Retry.
+    ++m_loadFailures;
+    if (!m_disposed)
+        m_loadRetryTimer.start(std::min(m_timings.projectUpdateRetryStep * m_loadFailures, m_timings.longestLoadRetry));
+}
+
+void DashboardScreen::keepStaleProject(const QString &text)
+{
+    m_errorMessage = text;
+    m_loading = false;
+    m_staleProject = true;
+    updateBanner();
 }
 
 CanvasCallbacks DashboardScreen::canvasCallbacks()

@@ -45,6 +45,8 @@ struct DashboardTimings {
     // of the growing pause after each failed load (3, 6, 9 s).
     std::chrono::milliseconds projectUpdateSettle{700};
     std::chrono::milliseconds projectUpdateRetryStep = std::chrono::seconds(3);
+    // The longest pause between two tries of a load that keeps failing.
+    std::chrono::milliseconds longestLoadRetry = std::chrono::seconds(30);
     std::chrono::milliseconds failoverSessionCheck = std::chrono::seconds(5);
     // One second of the user's inactivity time-out.
     std::chrono::milliseconds inactivitySecond = std::chrono::seconds(1);
@@ -101,6 +103,7 @@ public:
     ZoomableCanvasArea *canvasArea() const { return m_area; }
     DashboardHeader *header() const { return m_header; }
     PopupPageOverlay *popupOverlay() const { return m_popup; }
+    ConnectionLostBanner *connectionBanner() const { return m_banner; }
 
     // ObjectActionHost
     void navigateToPage(const QString &pageId) override;
@@ -121,6 +124,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 Q_SIGNALS:
     // Emitted after every project apply has put its page on screen.
@@ -151,6 +155,10 @@ private:
     void handleInactivityTimeout();
     void showState(State state);
     void showError(const QString &text);
+    void showConnectionLost(bool lost);
+    void keepStaleProject(const QString &text);
+    void updateBanner();
+    void placeBanner();
     void render();
     void redrawPages();
     void syncPopup();
@@ -159,6 +167,8 @@ private:
 
     std::unique_ptr<GatewayClient> m_client;
     bool m_isDemo = false;
+    // Handed on to the dashboard that replaces this one (failover).
+    DashboardEnvironment m_environment;
     DashboardTimings m_timings;
     std::unique_ptr<CallManager> m_callManager;
     bool m_wasInCall = false;
@@ -183,6 +193,11 @@ private:
     DashboardNavigation m_navigation;
     std::shared_ptr<const ClipartResolver> m_resolver;
     QTimer m_refreshTimer;
+    QTimer m_loadRetryTimer;
+    int m_loadFailures = 0;
+    bool m_connectionLost = false;
+    // A reload failed: the pages shown are the project before the change.
+    bool m_staleProject = false;
     QTimer m_inactivityTimer;
     SwipeTracker m_swipe;
     // Qt hands an ignored press to each parent in turn; one press is one.

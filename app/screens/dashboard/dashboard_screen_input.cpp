@@ -1,6 +1,7 @@
 #include "dashboard_screen.h"
 
 #include "screens/root_navigator.h"
+#include "screens/widgets/connection_lost_banner.h"
 #include "screens/widgets/page_slide_switcher.h"
 #include "screens/widgets/zoomable_canvas_area.h"
 #include "services/gateway/gateway_client.h"
@@ -18,6 +19,8 @@ namespace tamsorel {
 bool DashboardScreen::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_pageArea && (type == QEvent::Resize || type == QEvent::Move) && m_banner->isVisible())
+        placeBanner();
     if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin || type == QEvent::Wheel) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && (widget == this || isAncestorOf(widget)))
@@ -67,6 +70,12 @@ void DashboardScreen::trackSwipe(QObject *watched, QEvent *event)
         swipeToAdjacentPage(DashboardNavigation::idsOf(m_navigation.currentSubPages()), m_navigation.currentPageId(), *step);
 }
 
+void DashboardScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    resetInactivityTimer();
+}
+
 void DashboardScreen::resetInactivityTimer()
 {
     m_inactivityTimer.stop();
@@ -80,7 +89,9 @@ void DashboardScreen::resetInactivityTimer()
 
 void DashboardScreen::handleInactivityTimeout()
 {
-    if (!m_hasProject)
+    // Covered by another screen (a demo opened from the settings): the user
+    // is busy there, and this dashboard counts again once it is back on top.
+    if (!m_hasProject || isHidden())
         return;
     const auto target = DashboardNavigation::inactivityTargetPageId(m_navigation.project(), m_client->user());
     if (!target)

@@ -61,7 +61,7 @@ QCoro::Task<> DashboardScreen::maybeAutoFailover()
             const std::optional<std::chrono::milliseconds> timeout = m_timings.failoverSessionCheck;
             co_await candidate->validateSession(timeout);
             if (self)
-                replaceWith(new DashboardScreen(std::move(candidate)));
+                replaceWith(new DashboardScreen(std::move(candidate), std::nullopt, std::nullopt, m_environment));
         } else if (const auto credentials = co_await candidate->loadRememberedCredentialsAnyMode()) {
             if (!self)
                 co_return;
@@ -69,7 +69,7 @@ QCoro::Task<> DashboardScreen::maybeAutoFailover()
             const QString password = credentials->password;
             SignIn signIn = co_await GatewayClient::loginFollowingRedirect(settings, context, username, password);
             if (self && std::holds_alternative<LoginSuccess>(signIn.result))
-                replaceWith(new DashboardScreen(std::move(signIn.client)));
+                replaceWith(new DashboardScreen(std::move(signIn.client), std::nullopt, std::nullopt, m_environment));
         }
     } catch (const std::exception &) {
         // A failover that does not work changes nothing the user sees; the
@@ -148,7 +148,7 @@ void DashboardScreen::handleUiCommandEvent(const QJsonObject &data)
         m_callManager->setRingMuted(true);
     if (outcome.startAlertSoundId || outcome.stopAlertSounds)
         qDebug().noquote() << QStringLiteral("Alert sounds are not played by this build.");
-    m_navigation.setHiddenPageIds(m_uiCommands.hiddenPageIds());
+    const bool shownPageHidden = m_navigation.setHiddenPageIds(m_uiCommands.hiddenPageIds());
 
     if (outcome.navigateToPageId) {
         navigateToPage(*outcome.navigateToPageId);
@@ -157,7 +157,7 @@ void DashboardScreen::handleUiCommandEvent(const QJsonObject &data)
         navigateToPage(*outcome.showPopupPageId);
     } else if (outcome.closePopupPageId && outcome.closePopupPageId == m_navigation.openPopupPageId()) {
         closePopupPage();
-    } else if (outcome.redraw && m_hasProject) {
+    } else if ((outcome.redraw || shownPageHidden) && m_hasProject) {
         render();
     }
 }

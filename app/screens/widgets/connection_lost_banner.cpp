@@ -25,6 +25,7 @@ ConnectionLostBanner::ConnectionLostBanner(QWidget *parent) : QWidget(parent)
     layout->addWidget(spinner);
 
     auto *label = new QLabel(kText, this);
+    m_label = label;
     label->setObjectName(QStringLiteral("connection-lost-text"));
     QFont font = label->font();
     font.setPixelSize(13);
@@ -35,6 +36,16 @@ ConnectionLostBanner::ConnectionLostBanner(QWidget *parent) : QWidget(parent)
     label->setPalette(text);
     layout->addWidget(label);
     layout->addStretch(1);
+}
+
+QString ConnectionLostBanner::text() const
+{
+    return m_label->text();
+}
+
+void ConnectionLostBanner::setText(const QString &text)
+{
+    m_label->setText(text);
 }
 
 } // namespace tamsorel

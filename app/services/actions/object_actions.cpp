@@ -1,12 +1,14 @@
 #include "services/actions/object_actions.h"
 
 #include "services/actions/object_actions_integration.h"
+#include "services/gateway/error_message.h"
 #include "services/gateway/gateway_client.h"
 #include "services/gateway/gateway_errors.h"
 #include "services/gateway/http_client.h"
 #include "services/live/knx_datapoints.h"
 #include "services/live/live_value_store.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QTimer>
 
@@ -336,7 +338,8 @@ QCoro::Task<std::optional<ObjectActions::Failure>> ObjectActions::attempt(Comman
     } catch (const TimeoutError &error) {
         co_return Failure{false, error.text()};
     } catch (const HttpTransportError &error) {
-        co_return Failure{false, error.text()};
+        qDebug().noquote() << QStringLiteral("Command failed: ") + error.text();
+        co_return Failure{false, kGatewayUnreachableText};
     } catch (const std::exception &error) {
         co_return Failure{false, QString::fromUtf8(error.what())};
     }

@@ -168,6 +168,8 @@ std::unique_ptr<GatewayEventStream> DemoGatewayClient::openEventStream()
             m_ticker.stop();
     });
     m_ticker.start();
+    // Open as soon as whoever asked has connected to it.
+    QMetaObject::invokeMethod(opened, [opened] { Q_EMIT opened->opened(); }, Qt::QueuedConnection);
     return stream;
 }
 

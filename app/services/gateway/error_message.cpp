@@ -2,6 +2,7 @@
 
 #include "models/answer_reading.h"
 #include "services/gateway/gateway_errors.h"
+#include "services/gateway/http_client.h"
 
 namespace tamsorel {
 
@@ -14,6 +15,13 @@ QString errorMessage(const std::exception &error)
     // Every other error of ours (time-outs, transport errors) keeps its text
     // as UTF-8 in what().
     return QString::fromUtf8(error.what());
+}
+
+QString userErrorMessage(const std::exception &error)
+{
+    if (dynamic_cast<const HttpTransportError *>(&error))
+        return kGatewayUnreachableText;
+    return errorMessage(error);
 }
 
 } // namespace tamsorel

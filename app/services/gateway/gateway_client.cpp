@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSysInfo>
 
+#include <QCoro/QCoroFuture>
+
 namespace tamsorel {
 
 namespace {
@@ -281,10 +283,12 @@ QCoro::Task<> GatewayClient::clearToken()
     m_token.reset();
     m_user.reset();
     m_projectDigest.reset();
-    ProjectCache::clear(projectCacheKey());
     const QString tokenKey = key(kTokenKey);
+    // Asked now, so a load asked after it finds nothing.
+    QFuture<void> cacheRemoved = ProjectCache::remove(projectCacheKey());
     co_await removeCurrentUser();
     co_await secrets->remove(tokenKey);
+    co_await cacheRemoved;
 }
 
 QCoro::Task<> GatewayClient::removeCurrentUser()

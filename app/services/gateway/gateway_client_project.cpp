@@ -89,8 +89,9 @@ QCoro::Task<ProjectConfig> GatewayClient::fetchProject()
         co_return project;
     m_projectChanged = !m_projectDigest || *m_projectDigest != decoded.digest;
     m_projectDigest = decoded.digest;
+    // The answer does not wait for the disk.
     if (m_projectChanged)
-        ProjectCache::write(cacheKey, bytes);
+        ProjectCache::store(cacheKey, bytes);
     co_return project;
 }
 
@@ -98,7 +99,7 @@ QCoro::Task<std::optional<ProjectConfig>> GatewayClient::loadCachedProject()
 {
     QPointer<GatewayClient> self = this;
     const QString cacheKey = projectCacheKey();
-    const std::optional<QByteArray> bytes = ProjectCache::read(cacheKey);
+    const std::optional<QByteArray> bytes = co_await ProjectCache::load(cacheKey);
     if (!bytes)
         co_return std::nullopt;
     const DecodedProject decoded = co_await decodeOnWorker(*bytes);
@@ -111,7 +112,7 @@ QCoro::Task<std::optional<ProjectConfig>> GatewayClient::loadCachedProject()
         co_return project;
     } catch (const std::exception &) {
         // A corrupt cache is no cache, and it is not kept.
-        ProjectCache::clear(cacheKey);
+        ProjectCache::remove(cacheKey);
         co_return std::nullopt;
     }
 }

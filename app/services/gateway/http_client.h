@@ -48,8 +48,10 @@ struct HttpRequest {
     // may take as long as the peer likes (the event stream relies on this).
     std::chrono::milliseconds chunkTimeout{0};
     // How many redirects the client follows by itself; with zero the caller
-    // sees the 3xx answer (the sign-in reads its redirects itself).
-    int maxRedirects = 0;
+    // sees the 3xx answer. Unset: a GET follows up to five (a relay may move
+    // a download), dropping its credentials when the origin changes; other
+    // methods none, since a command must not be sent somewhere unasked.
+    std::optional<int> maxRedirects;
 
     QByteArray header(const QByteArray &name) const;
     void setHeader(const QByteArray &name, const QByteArray &value);

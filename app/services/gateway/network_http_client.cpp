@@ -57,6 +57,20 @@ QString timeoutText(milliseconds limit)
     return QStringLiteral("Request timed out after %1 s.").arg(seconds, 0, 'g', 3);
 }
 
+// A reply that has neither finished nor failed. One that failed is about to
+// finish by itself: aborting it too would report a second error, which Qt
+// refuses with a warning.
+bool isRunning(const QNetworkReply *reply)
+{
+    return !reply->isFinished() && reply->error() == QNetworkReply::NoError;
+}
+
+bool isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 // Set on a reply whose response is gone: it is aborted already and only
 // waits for its deferred deletion, so closing the client leaves it alone
 // (aborting twice makes Qt complain).
@@ -69,7 +83,7 @@ struct ReplyDeleter {
             return;
         reply->disconnect();
         reply->setProperty(kReleasedProperty, true);
-        if (!reply->isFinished())
+        if (isRunning(reply))
             reply->abort();
         reply->deleteLater();
     }
@@ -113,7 +127,8 @@ public:
             const auto limit = m_chunkTimeout.count() > 0 ? m_chunkTimeout : milliseconds(-1);
             const bool fired = co_await waitForSignal(watcher.data(), &ReplyWatcher::changed, limit);
             if (!fired && watcher) {
-                m_reply->abort();
+                if (isRunning(m_reply.get()))
+                    m_reply->abort();
                 throw TimeoutError(timeoutText(m_chunkTimeout));
             }
         }
@@ -171,7 +186,48 @@ QNetworkAccessManager &NetworkHttpClient::sharedManager()
     return *manager;
 }
 
+std::optional<QUrl> NetworkHttpClient::redirectTarget(const QUrl &from, int status, const QByteArray &location)
+{
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(location).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUrl target = from.resolved(QUrl(text, QUrl::StrictMode));
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || target.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && scheme != QLatin1String("https"))
+        return std::nullopt;
+    return target;
+}
+
 QCoro::Task<std::unique_ptr<HttpResponse>> NetworkHttpClient::send(HttpRequest request)
+{
+    if (request.maxRedirects || request.method != "GET") {
+        std::unique_ptr<HttpResponse> response = co_await sendOnce(std::move(request));
+        co_return response;
+    }
+    for (int redirects = 0;; ++redirects) {
+        HttpRequest attempt = request;
+        std::unique_ptr<HttpResponse> response = co_await sendOnce(std::move(attempt));
+        const std::optional<QUrl> next = redirects < kGetRedirectLimit
+            ? redirectTarget(request.url, response->statusCode(), response->header("Location"))
+            : std::nullopt;
+        if (!next)
+            co_return response;
+        // The token was meant for the gateway, not for wherever it points.
+        if (!isSameOrigin(request.url, *next)) {
+            request.headers.removeIf([](const auto &header) {
+                return header.first.compare("Authorization", Qt::CaseInsensitive) == 0
+                    || header.first.compare("X-Tamsorel-Pin", Qt::CaseInsensitive) == 0;
+            });
+        }
+        request.url = *next;
+    }
+}
+
+QCoro::Task<std::unique_ptr<HttpResponse>> NetworkHttpClient::sendOnce(HttpRequest request)
 {
     if (m_closed)
         throw HttpTransportError(QStringLiteral("The HTTP client is closed."));
@@ -179,9 +235,10 @@ QCoro::Task<std::unique_ptr<HttpResponse>> NetworkHttpClient::send(HttpRequest r
     QNetworkRequest networkRequest(request.url);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
-    if (request.maxRedirects > 0) {
+    const int maxRedirects = request.maxRedirects.value_or(0);
+    if (maxRedirects > 0) {
         networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        networkRequest.setMaximumRedirectsAllowed(request.maxRedirects);
+        networkRequest.setMaximumRedirectsAllowed(maxRedirects);
     }
 
     QNetworkReply *reply = request.body.isEmpty() && request.method == "GET"
@@ -194,11 +251,11 @@ QCoro::Task<std::unique_ptr<HttpResponse>> NetworkHttpClient::send(HttpRequest r
 
     QPointer<QNetworkReply> guard = reply;
     const auto deadline = Clock::now() + request.timeout;
-    const bool followsRedirects = request.maxRedirects > 0;
+    const bool followsRedirects = maxRedirects > 0;
     while (guard && !isFinalAnswer(reply, followsRedirects) && !reply->isFinished()) {
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || !co_await waitForSignal(watcher, &ReplyWatcher::changed, left)) {
-            if (guard)
+            if (guard && isRunning(reply))
                 reply->abort();
             throw TimeoutError(timeoutText(request.timeout));
         }
@@ -216,7 +273,7 @@ void NetworkHttpClient::close()
     m_closed = true;
     const auto replies = std::exchange(m_replies, {});
     for (const auto &reply : replies) {
-        if (reply && !reply->isFinished() && !reply->property(kReleasedProperty).toBool())
+        if (reply && isRunning(reply) && !reply->property(kReleasedProperty).toBool())
             reply->abort();
     }
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <filesystem>
 #include <system_error>
@@ -26,7 +28,39 @@ bool syncToDisk(QFile &file)
     return ::fsync(file.handle()) == 0;
 #endif
 }
+// One thread, so operations on the same file never overlap and happen in
+// the order they were asked. Destroyed at exit after finishing its queue.
+QThreadPool &cacheWorker()
+{
+    struct Worker {
+        QThreadPool pool;
+        Worker() { pool.setMaxThreadCount(1); }
+    };
+    static Worker worker;
+    return worker.pool;
+}
+
 } // namespace
+
+QFuture<void> ProjectCache::store(const QString &key, const QByteArray &bytes)
+{
+    return QtConcurrent::run(&cacheWorker(), [key, bytes] { write(key, bytes); });
+}
+
+QFuture<std::optional<QByteArray>> ProjectCache::load(const QString &key)
+{
+    return QtConcurrent::run(&cacheWorker(), [key] { return read(key); });
+}
+
+QFuture<void> ProjectCache::remove(const QString &key)
+{
+    return QtConcurrent::run(&cacheWorker(), [key] { clear(key); });
+}
+
+void ProjectCache::waitForPendingWork()
+{
+    cacheWorker().waitForDone();
+}
 
 QString ProjectCache::filePath(const QString &key)
 {

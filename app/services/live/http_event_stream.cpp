@@ -68,9 +68,16 @@ QCoro::Task<> HttpEventStream::run(QUrl url)
     }
 
     EventStreamDecoder decoder;
+    bool announced = false;
     const auto deliver = [&](const EventStreamDecoder::Output &output) {
         if (output.lines > 0 && m_onActivity)
             m_onActivity();
+        if (output.lines > 0 && !announced) {
+            announced = true;
+            Q_EMIT opened();
+            if (!stillOpen())
+                return;
+        }
         for (const GatewayEvent &event : output.events) {
             if (!stillOpen())
                 return;

@@ -20,6 +20,9 @@ public:
     using QObject::QObject;
 
 Q_SIGNALS:
+    // The gateway accepted the stream and its first line (a keep-alive is
+    // enough) arrived: the connection is back, whether or not values follow.
+    void opened();
     void received(const tamsorel::GatewayEvent &event);
     // `sessionExpired` tells a refused session (renew it) from any other
     // failure (reconnect).

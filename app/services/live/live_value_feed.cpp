@@ -1,9 +1,14 @@
 #include "live_value_feed.h"
 
+#include "services/gateway/error_message.h"
+#include "services/gateway/gateway_errors.h"
 #include "services/live/live_value_store.h"
 
 #include <QDebug>
 #include <QJsonArray>
+#include <QPointer>
+
+#include <utility>
 
 namespace tamsorel {
 
@@ -41,6 +46,7 @@ void LiveValueFeed::subscribe()
 
     m_source.markStreamActivity();
     m_stream = m_source.openEventStream();
+    connect(m_stream.get(), &GatewayEventStream::opened, this, &LiveValueFeed::handleOpened);
     connect(m_stream.get(), &GatewayEventStream::received, this, &LiveValueFeed::handleEvent);
     connect(m_stream.get(), &GatewayEventStream::failed, this, &LiveValueFeed::handleFailure);
     connect(m_stream.get(), &GatewayEventStream::finished, this, &LiveValueFeed::scheduleReconnect);
@@ -67,6 +73,30 @@ void LiveValueFeed::checkStaleness()
         return;
     setConnectionLost(true);
     subscribe();
+}
+
+void LiveValueFeed::handleOpened()
+{
+    m_reconnectAttempts = 0;
+    setConnectionLost(false);
+    if (std::exchange(m_needsCatchUp, false))
+        catchUp();
+}
+
+QCoro::Task<> LiveValueFeed::catchUp()
+{
+    QPointer<LiveValueFeed> self = this;
+    try {
+        const QJsonObject snapshot = co_await m_source.fetchInitialSnapshot();
+        if (self)
+            m_store.applySnapshot(snapshot);
+    } catch (const GatewayAuthException &) {
+        if (self)
+            Q_EMIT sessionExpired(QStringLiteral("Session expired - sign in again."));
+    } catch (const std::exception &error) {
+        // The stream is up again; the periodic refresh brings the rest.
+        qDebug().noquote() << QStringLiteral("Reconnect snapshot failed: ") + errorMessage(error);
+    }
 }
 
 void LiveValueFeed::handleEvent(const GatewayEvent &event)
@@ -118,6 +148,8 @@ void LiveValueFeed::scheduleReconnect()
 
 void LiveValueFeed::setConnectionLost(bool lost)
 {
+    if (lost)
+        m_needsCatchUp = true;
     if (m_connectionLost == lost)
         return;
     m_connectionLost = lost;

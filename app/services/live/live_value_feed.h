@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
 #include <memory>
 
@@ -16,8 +18,9 @@ class LiveValueStore;
 
 // Keeps the live value store fed from the gateway's event stream for as long
 // as the dashboard shows a project: routes every event to its handler,
-// reconnects with a growing back-off after failures, and reopens a stream
-// that has gone silent.
+// reconnects with a growing back-off after failures, reopens a stream that
+// has gone silent, and fetches a fresh snapshot whenever a stream comes back
+// after a loss, so what changed during the outage shows at once.
 class LiveValueFeed final : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +64,9 @@ private:
     void scheduleReconnect();
     void setConnectionLost(bool lost);
     void closeStream();
+    void handleOpened();
+    // After an outage: the values that changed meanwhile, at once.
+    QCoro::Task<> catchUp();
 
     LiveDataSource &m_source;
     LiveValueStore &m_store;
@@ -70,6 +76,8 @@ private:
     QTimer m_reconnectTimer;
     int m_reconnectAttempts = 0;
     bool m_connectionLost = false;
+    // A stream was lost since the last snapshot: the next one to open catches up.
+    bool m_needsCatchUp = false;
     bool m_autoMode = false;
 };
 

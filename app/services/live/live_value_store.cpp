@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -12,13 +13,16 @@ namespace tamsorel {
 
 namespace {
 
-std::optional<QDateTime> parseTimestamp(const QJsonObject &entry)
+// An entry's "timestamp" in microseconds since the epoch. The gateway
+// stamps to the microsecond, finer than QDateTime keeps, so the fraction is
+// read apart: two values set within one millisecond must still keep their
+// order.
+std::optional<qint64> parseTimestamp(const QJsonObject &entry)
 {
     const QJsonValue stamp = entry.value(QLatin1String("timestamp"));
     if (!stamp.isString())
         return std::nullopt;
-    const QDateTime time = QDateTime::fromString(stamp.toString(), Qt::ISODateWithMs);
-    return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
+    return LiveValueStore::parseTimestampMicros(stamp.toString());
 }
 
 // Whether `candidate` is newer than `best`: only a stamped entry can win,
@@ -73,6 +77,23 @@ std::optional<QString> textOf(const QJsonValue &value, const std::optional<doubl
 } // namespace
 
 LiveValueStore::LiveValueStore(QObject *parent) : QObject(parent) {}
+
+std::optional<qint64> LiveValueStore::parseTimestampMicros(const QString &text)
+{
+    // The seconds' fraction, whatever its length; the rest is plain ISO 8601.
+    static const QRegularExpression fraction(QStringLiteral("^([^.]*T\\d\\d:\\d\\d:\\d\\d)\\.(\\d+)(.*)$"));
+    const QRegularExpressionMatch match = fraction.match(text);
+    const QString whole = match.hasMatch() ? match.captured(1) + match.captured(3) : text;
+    const QDateTime time = QDateTime::fromString(whole, Qt::ISODate);
+    if (!time.isValid())
+        return std::nullopt;
+    qint64 micros = time.toSecsSinceEpoch() * 1000000;
+    if (match.hasMatch()) {
+        const QString digits = match.captured(2).left(6).leftJustified(6, QLatin1Char('0'));
+        micros += digits.toLongLong();
+    }
+    return micros;
+}
 
 SmartObject LiveValueStore::seedLiveObject(const SmartObject &object, bool isDemo)
 {

@@ -64,6 +64,9 @@ public:
     // A value of the map as a number: numbers as they are, booleans 1 or 0,
     // anything else its text read as a number.
     static std::optional<double> systemValueAsNumber(const QJsonValue &value);
+    // An ISO 8601 time stamp in microseconds since the epoch, at the full
+    // precision of its fraction (digits past the sixth are dropped).
+    static std::optional<qint64> parseTimestampMicros(const QString &text);
 
 Q_SIGNALS:
     void changed();
