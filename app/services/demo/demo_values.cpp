@@ -294,6 +294,33 @@ QStringList followingAddresses(const SmartObject &object, const QString &groupAd
     return busAddresses.contains(groupAddress) ? busAddresses : QStringList();
 }
 
+QList<QPair<QString, double>> commandFeedback(const SmartObject &object, const QString &groupAddress, double value)
+{
+    QList<QPair<QString, double>> result;
+    const auto pair = [&](const std::optional<QString> &command, const std::optional<QString> &feedback) {
+        if (command.value_or(QString()) == groupAddress && !feedback.value_or(QString()).isEmpty())
+            result.append({*feedback, value});
+    };
+    if (groupAddress.isEmpty())
+        return result;
+    if (object.type() == "hvac"_L1) {
+        pair(object.setpointAddress(), object.setpointFeedbackAddress());
+        pair(object.modeAddress(), object.modeFeedbackAddress());
+        pair(object.fanSpeedAddress(), object.fanSpeedFeedbackAddress());
+    } else if (object.type() == "rgb-lamp"_L1) {
+        pair(object.redAddress(), object.redFeedbackAddress());
+        pair(object.greenAddress(), object.greenFeedbackAddress());
+        pair(object.blueAddress(), object.blueFeedbackAddress());
+        pair(object.whiteAddress(), object.whiteFeedbackAddress());
+    } else if (object.type() == "roller-shutter"_L1 && object.groupAddress() == groupAddress) {
+        for (const std::optional<QString> &position : {object.valueFeedbackAddress(), object.valueAddress()}) {
+            if (!position.value_or(QString()).isEmpty())
+                result.append({*position, value > 0 ? 100.0 : 0.0});
+        }
+    }
+    return result;
+}
+
 QJsonObject historyCurve(const QString &channelId, const QString &date, const QString &range, const QDate &today)
 {
     const QDate day = dateFromText(date).value_or(today);
