@@ -62,10 +62,12 @@ void TestDragThrottle::sendingNowDropsTheHeldValue()
     pump(120ms);
     QCOMPARE(sent, (QList<double>{1, 3}));
 
+    // A held value dropped by cancel never goes out.
     throttle.offer(4);
+    throttle.offer(5);
     throttle.cancel();
     pump(120ms);
-    QCOMPARE(sent, (QList<double>{1, 3}));
+    QCOMPARE(sent, (QList<double>{1, 3, 4}));
 }
 
 void TestDragThrottle::clockSetBackDoesNotHoldTheValue()
