@@ -79,12 +79,14 @@ void TestRgbPopup::wheelSendsTheColourWhenLifted()
     popup.show();
     QTRY_VERIFY(!popup.isLoading());
     auto *wheel = popup.findChild<ColorWheel *>();
-    QTest::mousePress(wheel, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(wheel, QPoint(150, 150));
-    QTest::mouseMove(wheel, QPoint(100, 200)); // a quarter turn: hue 90, full saturation
+    // In the wheel's own coordinates, past the knob's margin.
+    const QPoint origin(ColorWheel::kMargin, ColorWheel::kMargin);
+    QTest::mousePress(wheel, Qt::LeftButton, {}, origin + QPoint(100, 100));
+    QTest::mouseMove(wheel, origin + QPoint(150, 150));
+    QTest::mouseMove(wheel, origin + QPoint(100, 200)); // a quarter turn: hue 90, full saturation
     pump(30ms);
     QVERIFY(f.writes().isEmpty());
-    QTest::mouseRelease(wheel, Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseRelease(wheel, Qt::LeftButton, {}, origin + QPoint(100, 200));
     QCOMPARE(popup.hue(), 90.0);
     QCOMPARE(popup.saturation(), 100.0);
     // hsv(90, 100, 80) = (40, 80, 0) percent.

@@ -16,7 +16,7 @@ namespace tamsorel {
 
 ColorWheel::ColorWheel(QWidget *parent) : QWidget(parent)
 {
-    setFixedSize(kSize, kSize);
+    setFixedSize(kSize + 2 * kMargin, kSize + 2 * kMargin);
     setCursor(Qt::CrossCursor);
 }
 
@@ -65,6 +65,7 @@ const QImage &ColorWheel::wheelImage(qreal devicePixelRatio)
 void ColorWheel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.translate(kMargin, kMargin);
     painter.drawImage(QPointF(0, 0), wheelImage(devicePixelRatioF()));
 
     painter.setRenderHint(QPainter::Antialiasing);
@@ -85,13 +86,13 @@ void ColorWheel::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_panning = true;
-    Q_EMIT panStarted(event->position());
+    Q_EMIT panStarted(event->position() - QPointF(kMargin, kMargin));
 }
 
 void ColorWheel::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_panning)
-        Q_EMIT panUpdated(event->position());
+        Q_EMIT panUpdated(event->position() - QPointF(kMargin, kMargin));
 }
 
 void ColorWheel::mouseReleaseEvent(QMouseEvent *event)

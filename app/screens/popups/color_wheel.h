@@ -13,6 +13,8 @@ class ColorWheel final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSize = 200;
+    // Room around the wheel for the knob, which may sit on the rim.
+    static constexpr int kMargin = 12;
     explicit ColorWheel(QWidget *parent = nullptr);
 
     // Places the knob; saturation in percent.

@@ -86,6 +86,12 @@ ControlPopup::ControlPopup(const QString &title, int maxWidth, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
     m_scroll->setWidget(m_bodyWidget);
+    m_scroll->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 3px;"
+                       " min-height: 32px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_bodyWidget->setAutoFillBackground(false);
     m_cardLayout->addWidget(m_scroll, 1);
 

@@ -78,6 +78,26 @@ void seedBusObject(DemoValueState &state, const SmartObject &object, int number,
         for (const QString &address : busAddresses)
             state.setKnxValue(address, value, at);
     }
+
+    // Climate units and shutters report more than on and off; their popups
+    // start from these.
+    const auto seed = [&](const std::optional<QString> &address, const std::optional<double> &value) {
+        if (!address.value_or(QString()).isEmpty() && value)
+            state.setKnxValue(*address, *value, at);
+    };
+    if (type == "hvac"_L1) {
+        seed(object.actualTempFeedbackAddress(), 23.4);
+        for (const auto &address : {object.setpointFeedbackAddress(), object.setpointAddress()})
+            seed(address, 22.0);
+        for (const auto &address : {object.modeFeedbackAddress(), object.modeAddress()})
+            seed(address, object.modeValueCool() ? object.modeValueCool() : object.modeValueAuto());
+        for (const auto &address : {object.fanSpeedFeedbackAddress(), object.fanSpeedAddress()})
+            seed(address, object.fanValueAuto() ? object.fanValueAuto() : object.fanValueMin());
+    } else if (type == "roller-shutter"_L1) {
+        // Open, a third closed, two thirds closed, in turn.
+        for (const auto &address : {object.valueFeedbackAddress(), object.valueAddress()})
+            seed(address, double(number % 3) * 35);
+    }
 }
 
 void seedFieldBindings(DemoValueState &state, const SmartObject &object)
