@@ -16,7 +16,9 @@
 #include "services/demo/demo_gateway_client.h"
 #include "services/live/live_value_feed.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QTest>
 #include <QToolButton>
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void showsTheBannerWhileTheConnectionIsLost();
     void saysSoForAProjectWithoutPages();
     void tellsThatDeviceControlsComeLater();
+    void opensAControlPopupAndClosesItWhenItGoes();
     void aTappedPageButtonChangesThePage();
     void followsRemoteUiCommands();
     void followsRemoteNavigationOfOtherPanels();
@@ -328,12 +331,36 @@ void TestDashboardScreen::tellsThatDeviceControlsComeLater()
     navigator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&navigator));
     PopupRequest request;
-    request.kind = PopupKind::Dimmer;
+    request.kind = PopupKind::HueLevel;
     request.object = SmartObject::fromJson(QJsonObject{{QStringLiteral("id"), QStringLiteral("lamp")},
                                                        {QStringLiteral("type"), QStringLiteral("dimmer")},
                                                        {QStringLiteral("label"), QStringLiteral("Kitchen light")}});
     screen->openPopup(request);
     QCOMPARE(navigator.currentMessage(), QStringLiteral("Kitchen light: this control is not available yet"));
+}
+
+void TestDashboardScreen::opensAControlPopupAndClosesItWhenItGoes()
+{
+    RootNavigator navigator;
+    auto owned = openDashboard();
+    DashboardScreen *screen = owned.release();
+    navigator.push(screen);
+    navigator.resize(1280, 800);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    PopupRequest request;
+    request.kind = PopupKind::Dimmer;
+    request.object = SmartObject::fromJson(QJsonObject{{QStringLiteral("id"), QStringLiteral("lamp")},
+                                                       {QStringLiteral("type"), QStringLiteral("dimmer-light")},
+                                                       {QStringLiteral("label"), QStringLiteral("Kitchen light")}});
+    screen->openPopup(request);
+    QPointer<QDialog> popup = screen->findChild<QDialog *>(QStringLiteral("dimmer-popup"));
+    QVERIFY(popup);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->findChild<QLabel *>(QStringLiteral("popup-title"))->text(), QStringLiteral("Kitchen light"));
+    QVERIFY(navigator.currentMessage().isEmpty());
+    navigator.replaceAll(new QWidget);
+    QTRY_VERIFY(!popup);
 }
 
 void TestDashboardScreen::aTappedPageButtonChangesThePage()

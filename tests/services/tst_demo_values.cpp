@@ -1,4 +1,5 @@
 #include "models/project_config.h"
+#include "models/smart_object.h"
 #include "services/demo/demo_equipment.h"
 #include "services/demo/demo_values.h"
 
@@ -57,6 +58,8 @@ QJsonValue knxValue(const DemoValueState &state, const QString &address)
 class TestDemoValues : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void devicesReportTheirCommands_data();
+    void devicesReportTheirCommands();
     void computedKeys_data();
     void computedKeys();
     void valueForKey_data();
@@ -375,6 +378,40 @@ void TestDemoValues::acUnitsSkipEntriesThatAreNotObjects()
     QCOMPARE(listed.at(1).toObject().value("onOff"_L1), QJsonValue(false));
     QCOMPARE(listed.at(2).toObject().value("id"_L1).toString(), u"ac-1"_s);
     QCOMPARE(listed.at(2).toObject().value("onOff"_L1), QJsonValue(false));
+}
+
+void TestDemoValues::devicesReportTheirCommands_data()
+{
+    QTest::addColumn<QJsonObject>("object");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QStringList>("reported");
+    const QJsonObject hvac{{"id", "h"}, {"type", "hvac"}, {"setpointAddress", "3/2/3"}, {"setpointFeedbackAddress", "3/2/103"},
+                           {"modeAddress", "3/2/4"}, {"modeFeedbackAddress", "3/2/104"}};
+    const QJsonObject lamp{{"id", "r"}, {"type", "rgb-lamp"}, {"redAddress", "1/4/43"}, {"redFeedbackAddress", "1/4/143"},
+                           {"whiteAddress", "1/4/46"}, {"whiteFeedbackAddress", "1/4/146"}};
+    const QJsonObject shutter{{"id", "s"}, {"type", "roller-shutter"}, {"groupAddress", "2/2/1"},
+                              {"valueAddress", "2/2/21"}, {"valueFeedbackAddress", "2/2/121"}};
+    QTest::newRow("set-point") << hvac << "3/2/3" << 22.5 << QStringList{"3/2/103=22.5"};
+    QTest::newRow("mode") << hvac << "3/2/4" << 3.0 << QStringList{"3/2/104=3"};
+    QTest::newRow("feedback address itself") << hvac << "3/2/103" << 3.0 << QStringList{};
+    QTest::newRow("colour channel") << lamp << "1/4/43" << 40.0 << QStringList{"1/4/143=40"};
+    QTest::newRow("white") << lamp << "1/4/46" << 10.0 << QStringList{"1/4/146=10"};
+    QTest::newRow("shutter down closes") << shutter << "2/2/1" << 1.0 << QStringList{"2/2/121=100", "2/2/21=100"};
+    QTest::newRow("shutter up opens") << shutter << "2/2/1" << 0.0 << QStringList{"2/2/121=0", "2/2/21=0"};
+    QTest::newRow("position is echoed elsewhere") << shutter << "2/2/21" << 40.0 << QStringList{};
+}
+
+void TestDemoValues::devicesReportTheirCommands()
+{
+    QFETCH(QJsonObject, object);
+    QFETCH(QString, written);
+    QFETCH(double, value);
+    QFETCH(QStringList, reported);
+    QStringList actual;
+    for (const auto &[address, echoed] : commandFeedback(SmartObject::fromJson(object), written, value))
+        actual << address + u'=' + QString::number(echoed);
+    QCOMPARE(actual, reported);
 }
 
 QTEST_GUILESS_MAIN(TestDemoValues)

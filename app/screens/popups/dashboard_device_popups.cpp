@@ -1,5 +1,11 @@
 #include "screens/popups/dashboard_device_popups.h"
 
+#include "screens/popups/dimmer_popup.h"
+#include "screens/popups/fan_popup.h"
+#include "screens/popups/hvac_popup.h"
+#include "screens/popups/rgb_popup.h"
+#include "screens/popups/shutter_popup.h"
+#include "screens/popups/switch_popup.h"
 #include "screens/root_navigator.h"
 
 #include <QDialog>
@@ -56,6 +62,13 @@ void DashboardDevicePopups::show(QDialog *popup, const PopupContext &context)
     context.navigator->showDialog(popup);
 }
 
+void DashboardDevicePopups::showControl(ControlPopup *popup, const PopupContext &context)
+{
+    ObjectActionHost *host = &context.host;
+    popup->setSessionExpiredHandler([host] { host->handleSessionExpired(); });
+    show(popup, context);
+}
+
 void DashboardDevicePopups::tellNotAvailable(const PopupContext &context)
 {
     context.host.showMessage(notAvailableText(context.object));
@@ -95,32 +108,32 @@ void DashboardDevicePopups::open(const PopupRequest &request)
 
 void DashboardDevicePopups::openSwitchPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new SwitchPopup(context.object, context.client, context.onValue), context);
 }
 
 void DashboardDevicePopups::openDimmerPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new DimmerPopup(context.object, context.client, context.onValue), context);
 }
 
 void DashboardDevicePopups::openRgbPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new RgbPopup(context.object, context.client), context);
 }
 
 void DashboardDevicePopups::openShutterPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new ShutterPopup(context.object, context.client), context);
 }
 
 void DashboardDevicePopups::openHvacPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new HvacPopup(context.object, context.client), context);
 }
 
 void DashboardDevicePopups::openFanPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new FanPopup(context.object, context.client, context.onValue), context);
 }
 
 void DashboardDevicePopups::openCameraPopup(const PopupContext &context)

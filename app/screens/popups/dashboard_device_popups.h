@@ -9,6 +9,8 @@ class QDialog;
 
 namespace tamsorel {
 
+class ControlPopup;
+
 // Opens the control popup of a tapped device: one function per popup kind,
 // so each popup replaces exactly its own function when it lands. Until then
 // the user is told which control is missing. Owned by the dashboard; every
@@ -31,6 +33,8 @@ public:
 private:
     // Shows the popup over the current screen and keeps it until it closes.
     void show(QDialog *popup, const PopupContext &context);
+    // A control popup also hands an expired session to the dashboard.
+    void showControl(ControlPopup *popup, const PopupContext &context);
     void tellNotAvailable(const PopupContext &context);
 
     void openSwitchPopup(const PopupContext &context);

@@ -210,6 +210,11 @@ QCoro::Task<bool> DemoGatewayClient::writeKnx(QString dpt, QString groupAddress,
         for (const QString &address : demo::followingAddresses(object, groupAddress))
             m_values.setKnxValue(address, stored, at);
     }
+    // After the generic echo, so what a device reports of its own wins.
+    for (const SmartObject &object : m_project.smartObjects()) {
+        for (const auto &[address, reported] : demo::commandFeedback(object, groupAddress, stored))
+            m_values.setKnxValue(address, reported, at);
+    }
     deliver(GatewayEvent{u"live-snapshot"_s, m_values.snapshot(false)});
     co_return true;
 }

@@ -78,6 +78,26 @@ void seedBusObject(DemoValueState &state, const SmartObject &object, int number,
         for (const QString &address : busAddresses)
             state.setKnxValue(address, value, at);
     }
+
+    // Climate units and shutters report more than on and off; their popups
+    // start from these.
+    const auto seed = [&](const std::optional<QString> &address, const std::optional<double> &value) {
+        if (!address.value_or(QString()).isEmpty() && value)
+            state.setKnxValue(*address, *value, at);
+    };
+    if (type == "hvac"_L1) {
+        seed(object.actualTempFeedbackAddress(), 23.4);
+        for (const auto &address : {object.setpointFeedbackAddress(), object.setpointAddress()})
+            seed(address, 22.0);
+        for (const auto &address : {object.modeFeedbackAddress(), object.modeAddress()})
+            seed(address, object.modeValueCool() ? object.modeValueCool() : object.modeValueAuto());
+        for (const auto &address : {object.fanSpeedFeedbackAddress(), object.fanSpeedAddress()})
+            seed(address, object.fanValueAuto() ? object.fanValueAuto() : object.fanValueMin());
+    } else if (type == "roller-shutter"_L1) {
+        // Open, a third closed, two thirds closed, in turn.
+        for (const auto &address : {object.valueFeedbackAddress(), object.valueAddress()})
+            seed(address, double(number % 3) * 35);
+    }
 }
 
 void seedFieldBindings(DemoValueState &state, const SmartObject &object)
@@ -292,6 +312,33 @@ QStringList followingAddresses(const SmartObject &object, const QString &groupAd
     }
     const QStringList busAddresses = object.busValueAddressCandidates();
     return busAddresses.contains(groupAddress) ? busAddresses : QStringList();
+}
+
+QList<QPair<QString, double>> commandFeedback(const SmartObject &object, const QString &groupAddress, double value)
+{
+    QList<QPair<QString, double>> result;
+    const auto pair = [&](const std::optional<QString> &command, const std::optional<QString> &feedback) {
+        if (command.value_or(QString()) == groupAddress && !feedback.value_or(QString()).isEmpty())
+            result.append({*feedback, value});
+    };
+    if (groupAddress.isEmpty())
+        return result;
+    if (object.type() == "hvac"_L1) {
+        pair(object.setpointAddress(), object.setpointFeedbackAddress());
+        pair(object.modeAddress(), object.modeFeedbackAddress());
+        pair(object.fanSpeedAddress(), object.fanSpeedFeedbackAddress());
+    } else if (object.type() == "rgb-lamp"_L1) {
+        pair(object.redAddress(), object.redFeedbackAddress());
+        pair(object.greenAddress(), object.greenFeedbackAddress());
+        pair(object.blueAddress(), object.blueFeedbackAddress());
+        pair(object.whiteAddress(), object.whiteFeedbackAddress());
+    } else if (object.type() == "roller-shutter"_L1 && object.groupAddress() == groupAddress) {
+        for (const std::optional<QString> &position : {object.valueFeedbackAddress(), object.valueAddress()}) {
+            if (!position.value_or(QString()).isEmpty())
+                result.append({*position, value > 0 ? 100.0 : 0.0});
+        }
+    }
+    return result;
 }
 
 QJsonObject historyCurve(const QString &channelId, const QString &date, const QString &range, const QDate &today)

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,12 @@ double normalisedKnxValue(const QJsonValue &value);
 // brightness candidates for a dimmer written on one of them, else its bus
 // value candidates; empty when the object does not listen to the address.
 QStringList followingAddresses(const SmartObject &object, const QString &groupAddress);
+
+// Feedback addresses a real device would set after a write to one of its
+// command addresses, with the value each reports: a climate unit's
+// set-point, mode and fan stage, a lamp's colour channels and white, and a
+// shutter that a move runs to its end (down: 100 % closed, up: open).
+QList<QPair<QString, double>> commandFeedback(const SmartObject &object, const QString &groupAddress, double value);
 
 // The history answer for a channel: 97 samples of a smooth curve over the
 // day, week, month or year starting at local midnight of `date` (eight digits

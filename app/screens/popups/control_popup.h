@@ -1,0 +1,81 @@
+#pragma once
+
+#include "screens/popups/popup_icons.h"
+#include "services/actions/control_write.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tamsorel {
+
+class PopupButton;
+class SmartObject;
+
+// The frame every control popup shares: a dark card over the dimmed
+// dashboard with the title and a close button on top, the controls below
+// (scrolling when they do not fit in 90 % of the screen's height) and one
+// error line at the foot. A tap on the dimmed area closes it.
+class ControlPopup : public QDialog {
+    Q_OBJECT
+public:
+    ~ControlPopup() override;
+
+    QString errorText() const;
+    // Told when a write finds the session expired, so the dashboard can renew it.
+    void setSessionExpiredHandler(std::function<void()> handler);
+
+    QSize sizeHint() const override;
+
+    // The object's label, or the popup's own title when it has none.
+    static QString titleFor(const SmartObject &object, const QString &fallback);
+
+protected:
+    ControlPopup(const QString &title, int maxWidth, QWidget *parent = nullptr);
+
+    // The controls go here, top to bottom.
+    QVBoxLayout *body() const { return m_body; }
+    void setTitleIcon(PopupIcon icon);
+    void setTitleStyle(int pixelSize, int weight, const QColor &color);
+    // A new error replaces the old one; an empty text clears the line.
+    void setErrorText(const QString &text);
+    void showFailure(const ControlFailure &failure);
+    // Call after controls appear or disappear, so the card fits them again.
+    void relayout();
+
+    // Texts of the popups' own style.
+    static QLabel *makeLabel(const QString &text, int pixelSize, int weight, const QColor &color,
+                             QWidget *parent = nullptr);
+    // Two state buttons side by side with equal widths.
+    static QHBoxLayout *pairRow(PopupButton *first, PopupButton *second);
+
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void coverWindow();
+    void placeCard();
+    int wantedCardHeight(int cardWidth) const;
+
+    int m_maxWidth;
+    QWidget *m_card = nullptr;
+    QVBoxLayout *m_cardLayout = nullptr;
+    QLabel *m_titleIcon = nullptr;
+    QLabel *m_title = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_bodyWidget = nullptr;
+    QVBoxLayout *m_body = nullptr;
+    QLabel *m_error = nullptr;
+    QWidget *m_covered = nullptr;
+    std::function<void()> m_sessionExpired;
+};
+
+} // namespace tamsorel
