@@ -59,3 +59,23 @@ void BM_EventStreamDecode(benchmark::State &state)
 BENCHMARK(BM_EventStreamDecode)->Arg(512)->Arg(16 * 1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// One large snapshot line (32 KB) that the network hands over a byte at a
+// time: the decoder must not look at what it already has again.
+void BM_EventStreamLongLineBytewise(benchmark::State &state)
+{
+    const QByteArray line = "data: {\"blob\":\"" + QByteArray(32 * 1024, 'x') + "\"}\n\n";
+    for (auto _ : state) {
+        EventStreamDecoder decoder;
+        qsizetype events = 0;
+        for (qsizetype offset = 0; offset < line.size(); ++offset)
+            events += decoder.feed(QByteArrayView(line).sliced(offset, 1)).events.size();
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetBytesProcessed(state.iterations() * line.size());
+}
+BENCHMARK(BM_EventStreamLongLineBytewise)->Unit(benchmark::kMillisecond);
+
+} // namespace

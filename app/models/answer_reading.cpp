@@ -2,6 +2,9 @@
 
 #include "models/json_reading.h"
 
+#include <QJsonDocument>
+#include <QStringDecoder>
+
 namespace tamsorel {
 
 AnswerFormatError::AnswerFormatError(const QString &where, const QString &problem)
@@ -21,6 +24,25 @@ QString AnswerFormatError::message() const
 AnswerFormatError AnswerFormatError::within(const QString &outer) const
 {
     return AnswerFormatError(m_where.isEmpty() ? outer : QStringLiteral("%1.%2").arg(outer, m_where), m_problem);
+}
+
+QJsonObject decodeAnswerObject(const QByteArray &body)
+{
+    if (body.trimmed().isEmpty())
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(body);
+    if (utf8.hasError())
+        throw AnswerFormatError(QString(), QStringLiteral("the answer is not UTF-8 text."));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw AnswerFormatError(QString(), QStringLiteral("the answer is not JSON (%1 at offset %2).")
+                                               .arg(error.errorString())
+                                               .arg(error.offset));
+    if (!document.isObject())
+        throw AnswerFormatError(QString(), QStringLiteral("the answer is not a JSON object."));
+    return document.object();
 }
 
 namespace answer {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -35,6 +36,10 @@ private:
     QString m_where;
     QString m_problem;
 };
+
+// An answer's body as a JSON object; an empty body is "{}". Raises
+// AnswerFormatError for text that is not UTF-8, not JSON, or not an object.
+QJsonObject decodeAnswerObject(const QByteArray &body);
 
 // Reading the records of command and status answers. A missing key and JSON
 // null both mean "absent"; a present value of another JSON type than the one

@@ -121,16 +121,18 @@ ProjectConfig ProjectConfig::fromJsonBytes(const QByteArray &utf8)
     const bool blank = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
     if (blank)
         throw ProjectFormatError(QString(), QStringLiteral("The project document is empty."));
+    // Checked on the raw bytes first: the JSON parser takes the byte after a
+    // backslash as an escaped character whatever it is, so a stray byte
+    // there ("\<A7>") would pass it as Latin-1. The check runs eight ASCII
+    // bytes at a time, a small part of the parse.
+    const qsizetype invalid = firstInvalidUtf8Offset(utf8);
+    if (invalid >= 0) {
+        throw ProjectFormatError(
+            QString(), QStringLiteral("The project document is not UTF-8 text (invalid byte at offset %1).").arg(invalid));
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        // The parser refuses malformed UTF-8 too, but says it less plainly;
-        // checking only after a failure keeps good documents fast.
-        const qsizetype invalid = firstInvalidUtf8Offset(utf8);
-        if (invalid >= 0) {
-            throw ProjectFormatError(
-                QString(), QStringLiteral("The project document is not UTF-8 text (invalid byte at offset %1).").arg(invalid));
-        }
         throw ProjectFormatError(QString(), QStringLiteral("The project document is not valid JSON: %1 at offset %2.")
                                                 .arg(parseError.errorString())
                                                 .arg(parseError.offset));

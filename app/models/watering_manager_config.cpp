@@ -2,6 +2,9 @@
 
 #include "models/json_reading.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace tamsorel {
 
 WateringManagerConfig WateringManagerConfig::fromProject(const QJsonObject &project, const JsonPath &path)
@@ -69,10 +72,12 @@ WateringManagerConfig WateringManagerConfig::copyWith(const Changes &changes) co
 
 int WateringManagerConfig::totalDurationMinutes() const
 {
-    int total = 0;
+    // Each zone's time may be anything an int holds: the sum is taken in 64
+    // bits (no list is long enough to overflow that) and then saturated.
+    qint64 total = 0;
     for (const WateringZone &zone : m_zones)
         total += zone.defaultTime();
-    return total;
+    return int(std::clamp<qint64>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace tamsorel

@@ -43,7 +43,8 @@ public:
     const QList<WateringZone> &zones() const { return m_zones; }
     const QList<WateringSchedule> &schedules() const { return m_schedules; }
 
-    // The sum of every zone's default time, enabled or not, in minutes.
+    // The sum of every zone's default time, enabled or not, in minutes,
+    // saturated to the range of int.
     int totalDurationMinutes() const;
 
     bool operator==(const WateringManagerConfig &other) const = default;

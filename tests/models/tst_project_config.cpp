@@ -293,6 +293,8 @@ void TestProjectConfig::bytesThatAreNoProjectDocument_data()
     QTest::newRow("blanks") << QByteArray(" \n\t ") << "The project document is empty.";
     QTest::newRow("latin-1 text") << QByteArray("{\"project\": {\"currentProject\": {\"name\": \"Caf\xe9\"}}}")
                                   << "The project document is not UTF-8 text (invalid byte at offset 44).";
+    QTest::newRow("stray byte after a backslash") << QByteArray("{\"\":\"\\\xa7\"}")
+                                                  << "The project document is not UTF-8 text (invalid byte at offset 6).";
     QTest::newRow("encoded surrogate") << QByteArray("{\"a\": \"\xed\xa0\x80\"}")
                                        << "The project document is not UTF-8 text (invalid byte at offset 7).";
     QTest::newRow("not JSON") << QByteArray("<html>Bad gateway</html>") << "The project document is not valid JSON: ";

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace tamsorel;
 
 class TestWateringManagerConfig : public QObject {
@@ -11,6 +13,8 @@ class TestWateringManagerConfig : public QObject {
 private Q_SLOTS:
     void defaultsWithoutSettings();
     void readsSettingsZonesAndSchedules();
+    void totalDurationSaturates_data();
+    void totalDurationSaturates();
     void whichSettingsObjectIsRead_data();
     void whichSettingsObjectIsRead();
     void rainDetectedValueIsText_data();
@@ -63,6 +67,25 @@ void TestWateringManagerConfig::readsSettingsZonesAndSchedules()
     QVERIFY(changed.zones().isEmpty());
     QCOMPARE(changed.schedules(), config.schedules());
     QCOMPARE(changed.label(), config.label());
+}
+
+void TestWateringManagerConfig::totalDurationSaturates_data()
+{
+    QTest::addColumn<QByteArray>("zones");
+    QTest::addColumn<int>("total");
+    QTest::newRow("two large zones") << QByteArray(R"([{"defaultTime": 2000000000}, {"defaultTime": 2000000000}])")
+                                     << std::numeric_limits<int>::max();
+    QTest::newRow("two large negative zones") << QByteArray(R"([{"defaultTime": -2000000000}, {"defaultTime": -2000000000}])")
+                                              << std::numeric_limits<int>::min();
+    QTest::newRow("large zones that cancel") << QByteArray(R"([{"defaultTime": 2000000000}, {"defaultTime": 2000000000}, {"defaultTime": -2000000000}])")
+                                             << 2000000000;
+}
+
+void TestWateringManagerConfig::totalDurationSaturates()
+{
+    QFETCH(QByteArray, zones);
+    const WateringManagerConfig config = WateringManagerConfig::fromJson(jsonObject(QByteArray("{\"zones\": " + zones + "}").constData()));
+    QTEST(config.totalDurationMinutes(), "total");
 }
 
 void TestWateringManagerConfig::whichSettingsObjectIsRead_data()

@@ -16,22 +16,36 @@ QJsonObject object(const char *json)
 
 struct Decoded {
     int lines = 0;
+    int droppedLines = 0;
     QList<GatewayEvent> events;
+
+    void add(const EventStreamDecoder::Output &output)
+    {
+        lines += output.lines;
+        droppedLines += output.droppedLines;
+        events += output.events;
+    }
 };
 
-Decoded decodeAll(const QList<QByteArray> &chunks)
+Decoded decodeAll(const QList<QByteArray> &chunks, qsizetype maxLineLength = EventStreamDecoder::kDefaultMaxLineLength)
 {
-    EventStreamDecoder decoder;
+    EventStreamDecoder decoder(maxLineLength);
     Decoded all;
-    for (const auto &chunk : chunks) {
-        const auto output = decoder.feed(chunk);
-        all.lines += output.lines;
-        all.events += output.events;
-    }
-    const auto last = decoder.finish();
-    all.lines += last.lines;
-    all.events += last.events;
+    for (const auto &chunk : chunks)
+        all.add(decoder.feed(chunk));
+    all.add(decoder.finish());
     return all;
+}
+
+// The same bytes, one at a time: every split a network can make.
+QList<QByteArray> bytewise(const QList<QByteArray> &chunks)
+{
+    QList<QByteArray> pieces;
+    for (const QByteArray &chunk : chunks) {
+        for (char byte : chunk)
+            pieces.append(QByteArray(1, byte));
+    }
+    return pieces;
 }
 
 } // namespace
@@ -44,6 +58,8 @@ private Q_SLOTS:
     void everyLineCountsAsActivity();
     void rejectsMalformedUtf8_data();
     void rejectsMalformedUtf8();
+    void dropsOverlongLines_data();
+    void dropsOverlongLines();
 };
 
 void TestEventStreamDecoder::deliversEvents_data()
@@ -84,6 +100,7 @@ void TestEventStreamDecoder::deliversEvents()
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QList<GatewayEvent>, expected);
     QCOMPARE(decodeAll(chunks).events, expected);
+    QCOMPARE(decodeAll(bytewise(chunks)).events, expected);
 }
 
 void TestEventStreamDecoder::everyLineCountsAsActivity()
@@ -109,6 +126,41 @@ void TestEventStreamDecoder::rejectsMalformedUtf8()
 {
     QFETCH(QList<QByteArray>, chunks);
     QVERIFY_THROWS_EXCEPTION(EventStreamFormatError, decodeAll(chunks));
+}
+
+void TestEventStreamDecoder::dropsOverlongLines_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<QList<GatewayEvent>>("expected");
+
+    // The limit is 16 characters here.
+    const GatewayEvent next{QStringLiteral("message"), object(R"({"n":2})")};
+    QTest::newRow("a line at the limit is read")
+        << QByteArray("data: {\"n\":1234}\n\n") << 0
+        << QList<GatewayEvent>{{QStringLiteral("message"), object(R"({"n":1234})")}};
+    QTest::newRow("a long data line drops its event, not the next")
+        << QByteArray("event: x\ndata: {\"n\":123456789}\n\ndata: {\"n\":2}\n\n") << 1 << QList<GatewayEvent>{next};
+    QTest::newRow("a long comment drops the event it interrupts")
+        << QByteArray("data: {\"n\":1}\n: keep-alive keep-alive\n\ndata: {\"n\":2}\n\n") << 1 << QList<GatewayEvent>{next};
+    QTest::newRow("data lines that add up past the limit")
+        << QByteArray("data: {\"a\":\"12\",\ndata: \"b\":\"12\"}\n\ndata: {\"n\":2}\n\n") << 1
+        << QList<GatewayEvent>{next};
+    QTest::newRow("a line that never ends")
+        << QByteArray("data: {\"n\":2}\n\ndata: ") + QByteArray(200, 'x') << 1 << QList<GatewayEvent>{next};
+}
+
+void TestEventStreamDecoder::dropsOverlongLines()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(int, dropped);
+    QFETCH(QList<GatewayEvent>, expected);
+    for (const auto &chunks : {QList<QByteArray>{stream}, bytewise({stream})}) {
+        const Decoded decoded = decodeAll(chunks, 16);
+        QCOMPARE(decoded.events, expected);
+        QCOMPARE(decoded.droppedLines, dropped);
+        QCOMPARE(decoded.lines, int(stream.count('\n') + (stream.endsWith('\n') ? 0 : 1)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEventStreamDecoder)

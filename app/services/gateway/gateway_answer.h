@@ -17,10 +17,6 @@ struct GatewayAnswer {
     QByteArray body;
 };
 
-// The body as a JSON object; an empty body is "{}". Raises AnswerFormatError
-// for text that is not UTF-8, not JSON, or not an object.
-QJsonObject decodeAnswerObject(const QByteArray &body);
-
 // One request on a new client from the process-wide factory, body read in
 // full, the client closed on every path. Time-outs and transport errors
 // propagate unchanged; the body may pause no longer than `timeout` unless

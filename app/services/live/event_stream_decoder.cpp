@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace tamsorel {
 
 namespace {
@@ -24,24 +26,36 @@ qsizetype completeUtf8Prefix(QByteArrayView bytes)
     return size;
 }
 
+// A line's buffer keeps its room for the next line, unless one long line
+// made it large.
+constexpr qsizetype kKeptLineCapacity = 64 * 1024;
+
 } // namespace
 
-EventStreamDecoder::EventStreamDecoder()
-    : m_eventName(kDefaultEventName)
+EventStreamDecoder::EventStreamDecoder(qsizetype maxLineLength)
+    : m_maxLineLength(std::max<qsizetype>(1, maxLineLength))
+    , m_eventName(kDefaultEventName)
 {
 }
 
 EventStreamDecoder::Output EventStreamDecoder::feed(QByteArrayView chunk)
 {
-    Output output;
-    m_undecoded.append(chunk.data(), chunk.size());
-    const qsizetype complete = completeUtf8Prefix(m_undecoded);
+    QByteArrayView bytes = chunk;
+    if (!m_undecoded.isEmpty()) {
+        m_undecoded.append(chunk.data(), chunk.size());
+        bytes = m_undecoded;
+    }
+    const qsizetype complete = completeUtf8Prefix(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    m_pending += utf8.decode(QByteArrayView(m_undecoded).first(complete));
+    const QString text = utf8.decode(bytes.first(complete));
     if (utf8.hasError())
         throw EventStreamFormatError("the stream is not valid UTF-8");
-    m_undecoded.remove(0, complete);
-    splitLines(output);
+    // `bytes` may look into m_undecoded: copy the tail out before replacing it.
+    QByteArray rest = bytes.sliced(complete).toByteArray();
+    m_undecoded = std::move(rest);
+
+    Output output;
+    splitLines(text, output);
     return output;
 }
 
@@ -51,44 +65,87 @@ EventStreamDecoder::Output EventStreamDecoder::finish()
     if (!m_undecoded.isEmpty())
         throw EventStreamFormatError("the stream ends inside a UTF-8 character");
     Output output;
-    if (!m_pending.isEmpty())
-        takeLine(std::exchange(m_pending, {}), output);
+    if (m_droppingLine || !m_line.isEmpty())
+        endLine(output);
     return output;
 }
 
-void EventStreamDecoder::splitLines(Output &output)
+// Only the new text is scanned: what came before is either handled or
+// waits in m_line, which is never looked at again until its line ends.
+void EventStreamDecoder::splitLines(QStringView text, Output &output)
 {
+    if (text.isEmpty())
+        return;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        const QChar c = m_pending.at(i);
-        if (std::exchange(m_afterCarriageReturn, false) && c == QLatin1Char('\n')) {
-            // The LF of a CR LF pair whose CR ended the previous chunk.
-            start = i + 1;
+    // The LF of a CR LF pair whose CR ended the previous chunk.
+    if (std::exchange(m_afterCarriageReturn, false) && text.front() == u'\n')
+        start = 1;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
             continue;
+        const QStringView part = text.sliced(start, i - start);
+        if (m_line.isEmpty() && !m_droppingLine && part.size() <= m_maxLineLength) {
+            // The whole line is in this chunk: no copy.
+            takeLine(part, output);
+        } else {
+            appendToLine(part, output);
+            endLine(output);
         }
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            takeLine(m_pending.mid(start, i - start), output);
-            if (c == QLatin1Char('\r')) {
-                if (i + 1 < m_pending.size()) {
-                    if (m_pending.at(i + 1) == QLatin1Char('\n'))
-                        ++i;
-                } else {
-                    m_afterCarriageReturn = true;
-                }
+        if (c == u'\r') {
+            if (i + 1 < text.size()) {
+                if (text[i + 1] == u'\n')
+                    ++i;
+            } else {
+                m_afterCarriageReturn = true;
             }
-            start = i + 1;
         }
+        start = i + 1;
     }
-    m_pending.remove(0, start);
+    appendToLine(text.sliced(start), output);
 }
 
-void EventStreamDecoder::takeLine(const QString &line, Output &output)
+void EventStreamDecoder::appendToLine(QStringView part, Output &output)
+{
+    if (m_droppingLine || part.isEmpty())
+        return;
+    if (part.size() > m_maxLineLength - m_line.size()) {
+        m_droppingLine = true;
+        m_line.clear();
+        ++output.droppedLines;
+        dropEvent();
+        return;
+    }
+    m_line += part;
+}
+
+void EventStreamDecoder::endLine(Output &output)
+{
+    if (std::exchange(m_droppingLine, false)) {
+        // Still a sign of life, but nothing of it is read.
+        ++output.lines;
+        return;
+    }
+    takeLine(m_line, output);
+    if (m_line.capacity() > kKeptLineCapacity)
+        m_line.clear();
+    else
+        m_line.resize(0);
+}
+
+void EventStreamDecoder::dropEvent()
+{
+    m_data.clear();
+    m_eventDropped = true;
+}
+
+void EventStreamDecoder::takeLine(QStringView line, Output &output)
 {
     ++output.lines;
-    if (line.startsWith(QLatin1Char(':')))
+    if (line.startsWith(u':'))
         return;
     if (line.isEmpty()) {
-        if (!m_data.isEmpty()) {
+        if (!m_eventDropped && !m_data.isEmpty()) {
             QJsonParseError error;
             const auto document = QJsonDocument::fromJson(m_data.toUtf8(), &error);
             // Malformed event data is dropped without a word: one bad event
@@ -98,12 +155,22 @@ void EventStreamDecoder::takeLine(const QString &line, Output &output)
         }
         m_eventName = kDefaultEventName;
         m_data.clear();
+        m_eventDropped = false;
         return;
     }
-    if (line.startsWith(QLatin1String("event:")))
-        m_eventName = line.mid(6).trimmed();
-    else if (line.startsWith(QLatin1String("data:")))
-        m_data += line.mid(5).trimmed();
+    if (line.startsWith(u"event:")) {
+        m_eventName = line.sliced(6).trimmed().toString();
+    } else if (line.startsWith(u"data:")) {
+        if (m_eventDropped)
+            return;
+        const QStringView piece = line.sliced(5).trimmed();
+        if (piece.size() > m_maxLineLength - m_data.size()) {
+            ++output.droppedLines;
+            dropEvent();
+            return;
+        }
+        m_data += piece;
+    }
 }
 
 } // namespace tamsorel

@@ -3,6 +3,7 @@
 #include "services/gateway/error_message.h"
 #include "services/live/event_stream_decoder.h"
 
+#include <QDebug>
 #include <QPointer>
 
 namespace tamsorel {
@@ -77,6 +78,11 @@ QCoro::Task<> HttpEventStream::run(QUrl url)
             Q_EMIT opened();
             if (!stillOpen())
                 return;
+        }
+        if (output.droppedLines > 0) {
+            qDebug().noquote() << QStringLiteral("Live-value stream: dropped %1 line(s) longer than %2 characters")
+                                      .arg(output.droppedLines)
+                                      .arg(EventStreamDecoder::kDefaultMaxLineLength);
         }
         for (const GatewayEvent &event : output.events) {
             if (!stillOpen())
