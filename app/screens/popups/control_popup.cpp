@@ -34,9 +34,11 @@ QPixmap iconPixmap(PopupIcon icon, int size)
 } // namespace
 
 ControlPopup::ControlPopup(const QString &title, int maxWidth, QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint), m_maxWidth(maxWidth)
+    : QDialog(parent), m_maxWidth(maxWidth)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Shown as an overlay inside the main window (RootNavigator::showOverlay):
+    // a translucent window of its own would turn the dashboard black instead
+    // of dimming it on a panel without a compositor.
     setAutoFillBackground(false);
     setModal(true);
     setFont(appFont());
@@ -205,33 +207,6 @@ void ControlPopup::placeCard()
     const int cardHeight = std::min(wantedCardHeight(cardWidth), maxHeight);
     m_card->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight);
     update();
-}
-
-void ControlPopup::coverWindow()
-{
-    if (!m_covered)
-        return;
-    setGeometry(QRect(m_covered->mapToGlobal(QPoint(0, 0)), m_covered->size()));
-}
-
-void ControlPopup::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Over the whole window it was opened on, so the dashboard dims behind it.
-    QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
-    if (window && window != m_covered) {
-        m_covered = window;
-        window->installEventFilter(this);
-    }
-    coverWindow();
-    placeCard();
-}
-
-bool ControlPopup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_covered && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        coverWindow();
-    return QDialog::eventFilter(watched, event);
 }
 
 void ControlPopup::resizeEvent(QResizeEvent *event)

@@ -54,14 +54,11 @@ protected:
     // Two state buttons side by side with equal widths.
     static QHBoxLayout *pairRow(PopupButton *first, PopupButton *second);
 
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void coverWindow();
     void placeCard();
     int wantedCardHeight(int cardWidth) const;
 
@@ -74,7 +71,6 @@ private:
     QWidget *m_bodyWidget = nullptr;
     QVBoxLayout *m_body = nullptr;
     QLabel *m_error = nullptr;
-    QWidget *m_covered = nullptr;
     std::function<void()> m_sessionExpired;
 };
 

@@ -59,7 +59,7 @@ void DashboardDevicePopups::show(QDialog *popup, const PopupContext &context)
         return;
     }
     m_open.append(popup);
-    context.navigator->showDialog(popup);
+    context.navigator->showOverlay(popup);
 }
 
 void DashboardDevicePopups::showControl(ControlPopup *popup, const PopupContext &context)
