@@ -178,8 +178,8 @@ bool LiveValueStore::isPanelComputedKey(const QString &key)
 void LiveValueStore::setLocalSystemValues(const SystemValueMap &values)
 {
     m_localSystemValues = values;
-    // The gateway never sends these keys into the map, so the panel's new
-    // texts win at once, without waiting for the next gateway snapshot.
+    // No gateway value ever takes these keys, so the new texts go into the
+    // map at once: a countdown moves on even while no snapshot arrives.
     SystemValueMap merged = m_systemValues;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         merged.insert(it.key(), it.value());
