@@ -1,6 +1,7 @@
 #include "cli_command.h"
 #include "dpt_command.h"
 #include "render_command.h"
+#include "sysvalues_command.h"
 #include "validate_command.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
         tamsorel::cli::dptCommand(),
         tamsorel::cli::validateCommand(),
         tamsorel::cli::renderCommand(),
+        tamsorel::cli::sysvaluesCommand(),
     };
 
     QTextStream out(stdout);

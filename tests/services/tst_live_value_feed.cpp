@@ -55,7 +55,7 @@ ProjectConfig onePageProject()
     return ProjectConfig::fromJson(QJsonDocument::fromJson(R"({"project": {
         "navigationPages": [{"id": "home"}],
         "smartObjects": [{"id": "sun", "pageId": "home", "type": "system-text",
-                          "systemObjectSourceId": "solar-sunset"}]}})").object());
+                          "systemObjectSourceId": "weather-summary"}]}})").object());
 }
 
 // Delays shortened a thousandfold: 2, 4, 8, 16, 30 ms.
@@ -180,8 +180,8 @@ void TestLiveValueFeed::routesEventsByName()
     f.send("project-updated", "{}");
     f.send("ui-navigate", R"({"pageId": "home"})");
     f.send("ui-command", R"({"id": "c1", "command": "show-popup-all"})");
-    f.send("system-value", R"({"valueId": "solar-sunset", "value": "18:02"})");
-    f.send("live-snapshot", R"({"systemValues": [{"valueId": "solar-sunset", "value": "18:03"}]})");
+    f.send("system-value", R"({"valueId": "weather-summary", "value": "18:02"})");
+    f.send("live-snapshot", R"({"systemValues": [{"valueId": "weather-summary", "value": "18:03"}]})");
     f.send("heartbeat", "{}");
 
     QCOMPARE(updated.size(), 1);

@@ -25,7 +25,7 @@ ProjectConfig fixtureProject()
              "valueAddress": "2/1/1", "knxDataType": "9.001", "factor": 0.1, "displayValue": 5},
             {"id": "dim", "pageId": "home", "type": "dimmer-light", "protocol": "KNX",
              "groupAddress": "3/1/1", "valueFeedbackAddress": "3/1/2"},
-            {"id": "sun", "pageId": "home", "type": "system-text", "systemObjectSourceId": "system:solar-sunrise"},
+            {"id": "sun", "pageId": "home", "type": "system-text", "systemObjectSourceId": "system:weather-summary"},
             {"id": "flow", "pageId": "home", "type": "energy-flow-line", "valueAddress": "4/1/1", "displayValue": 3},
             {"id": "lux", "pageId": "home", "type": "analog-value", "systemObjectSourceId": "display-lux"},
             {"id": "rgb", "pageId": "home", "type": "rgb-lamp", "protocol": "Zigbee",
@@ -58,6 +58,7 @@ private Q_SLOTS:
     void systemValueEventsSetNumberOrText_data();
     void systemValueEventsSetNumberOrText();
     void systemValueMapIsRebuiltInLayers();
+    void panelComputedKeysNeverComeFromTheGateway();
     void pendingWriteKeepsItsOptimisticValue();
     void absentValuesNeverBlankAnObject();
     void zigbeeLampFollowsItsOnOffValue();
@@ -180,15 +181,15 @@ void TestLiveValueStore::systemValueEventsSetNumberOrText()
     QFETCH(bool, hasNumber);
     QFETCH(QString, text);
     Fixture live;
-    live.store.applySystemValueEvent(QStringLiteral("solar-sunrise"), QJsonValue(7));
-    QVERIFY(live.store.applySystemValueEvent(QStringLiteral("solar-sunrise"), value));
+    live.store.applySystemValueEvent(QStringLiteral("weather-summary"), QJsonValue(7));
+    QVERIFY(live.store.applySystemValueEvent(QStringLiteral("weather-summary"), value));
     const SmartObject sun = live.object("sun");
     QCOMPARE(sun.displayValue().has_value(), hasNumber);
     if (hasNumber)
         QTEST(*sun.displayValue(), "number");
     QCOMPARE(sun.textValue().value_or(QString()), text);
-    QCOMPARE(live.store.systemValues().value(QStringLiteral("solar-sunrise")), value);
-    QVERIFY2(!live.store.applySystemValueEvent(QStringLiteral("solar-sunrise"), value), "a repeated value is no change");
+    QCOMPARE(live.store.systemValues().value(QStringLiteral("weather-summary")), value);
+    QVERIFY2(!live.store.applySystemValueEvent(QStringLiteral("weather-summary"), value), "a repeated value is no change");
 }
 
 void TestLiveValueStore::systemValueMapIsRebuiltInLayers()
@@ -207,6 +208,26 @@ void TestLiveValueStore::systemValueMapIsRebuiltInLayers()
     live.store.applySnapshot(json(R"({"systemValues": []})"));
     QVERIFY(!live.store.systemValues().contains(QStringLiteral("d")));
     QCOMPARE(live.store.systemValues().value(QStringLiteral("b")), QJsonValue(2));
+}
+
+void TestLiveValueStore::panelComputedKeysNeverComeFromTheGateway()
+{
+    Fixture live;
+    const SystemValueMap local{{QStringLiteral("prayer-fajr"), QStringLiteral("04:05 am")},
+                               {QStringLiteral("solar-sunset"), QStringLiteral("07:10 pm")}};
+    live.store.setLocalSystemValues(local);
+    QCOMPARE(live.store.systemValues().value(QStringLiteral("prayer-fajr")), QJsonValue(QStringLiteral("04:05 am")));
+
+    live.store.applySnapshot(json(R"({"systemValues": [{"valueId": "prayer-fajr", "value": "05:00 am"},
+        {"valueId": "christian-next-event-name", "value": "Easter"}, {"valueId": "other", "value": 1}]})"));
+    QVERIFY(!live.store.applySystemValueEvent(QStringLiteral("solar-sunset"), QStringLiteral("06:00 pm")));
+    SystemValueMap expected = local;
+    expected.insert(QStringLiteral("other"), 1);
+    QCOMPARE(live.store.systemValues(), expected);
+
+    // A new computation replaces the panel's texts at once.
+    live.store.setLocalSystemValues({{QStringLiteral("prayer-fajr"), QStringLiteral("04:06 am")}});
+    QCOMPARE(live.store.systemValues().value(QStringLiteral("prayer-fajr")), QJsonValue(QStringLiteral("04:06 am")));
 }
 
 void TestLiveValueStore::pendingWriteKeepsItsOptimisticValue()

@@ -1,5 +1,6 @@
 #include "dashboard_screen.h"
 
+#include "media/sink_audio_player.h"
 #include "rendering/clipart_resolver.h"
 #include "rendering/dashboard_canvas.h"
 #include "rendering/intercom/missed_call_strips.h"
@@ -15,10 +16,12 @@
 #include "screens/widgets/progress_ring.h"
 #include "screens/widgets/zoomable_canvas_area.h"
 #include "services/actions/object_actions.h"
+#include "services/calculator/system_values_calculator.h"
 #include "services/demo/demo_gateway_client.h"
 #include "services/gateway/error_message.h"
 #include "services/gateway/gateway_client.h"
 #include "services/gateway/gateway_errors.h"
+#include "services/intercom/alert_sound_player.h"
 #include "services/intercom/idle_call_manager.h"
 #include "services/live/live_value_feed.h"
 #include "services/live/live_value_store.h"
@@ -78,6 +81,8 @@ DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::opt
       m_environment(environment),
       m_timings(environment.timings),
       m_callManager(createCallManager(environment, *m_client)),
+      m_alertSounds(std::make_unique<AlertSoundPlayer>(
+          environment.createAudioPlayer ? environment.createAudioPlayer : SinkAudioPlayer::factory())),
       m_store(std::make_unique<LiveValueStore>()),
       m_feed(std::make_unique<LiveValueFeed>(*m_client, *m_store, m_client->context().clock, m_timings.feed)),
       m_systemValues(std::make_shared<SystemValues>()),
@@ -136,6 +141,7 @@ void DashboardScreen::dispose()
     m_loadRetryTimer.stop();
     m_feed->stop();
     m_popups->closeAll();
+    m_alertSounds->dispose();
     disconnect(m_callManager.get(), nullptr, this, nullptr);
     m_callManager->dispose();
     // For the demo this stops its value ticker as well.
@@ -309,6 +315,7 @@ QCoro::Task<> DashboardScreen::applyProject(ProjectConfig project)
         if (auto requested = DashboardNavigation::requestedStartPageId(visible, *m_startPageRequest))
             startPageId = requested;
     }
+    m_calculator = std::make_unique<SystemValuesCalculator>(visible.sunTimes());
     m_refreshTimer.start();
     m_callManager->setIntercomDevices(visible.intercomDevices());
     m_callManager->setDefaultRingtone(visible.defaultRingtoneEnabled(), visible.defaultRingtoneId());
@@ -326,6 +333,9 @@ QCoro::Task<> DashboardScreen::applyProject(ProjectConfig project)
     m_canvas = nullptr;
     delete m_popup;
     m_shownPopupId.reset();
+    updateLocalSystemValues();
+    // Hands the panel's values to the objects before the first draw.
+    m_store->applySnapshot(QJsonObject());
     render();
     Q_EMIT projectApplied();
 
@@ -382,6 +392,7 @@ QCoro::Task<> DashboardScreen::periodicRefresh()
     m_feed->checkStaleness();
     if (!m_hasProject)
         co_return;
+    updateLocalSystemValues();
     try {
         // The empty snapshot puts the panel's own values back before the
         // gateway's arrive.
@@ -399,6 +410,16 @@ QCoro::Task<> DashboardScreen::periodicRefresh()
         if (self)
             handleBackgroundFailure(std::current_exception(), QStringLiteral("Periodic snapshot refresh failed: "));
     }
+}
+
+void DashboardScreen::updateLocalSystemValues()
+{
+    if (!m_calculator)
+        return;
+    // Without coordinates the map is empty: objects keep the texts they have.
+    const SystemValueMap values = m_calculator->compute(m_client->context().clock->now());
+    if (!values.isEmpty())
+        m_store->setLocalSystemValues(values);
 }
 
 // What the user did not ask for and need not see: an expired session is

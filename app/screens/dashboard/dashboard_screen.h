@@ -10,6 +10,7 @@
 #include "services/intercom/call_manager.h"
 #include "services/live/live_value_feed.h"
 #include "services/live/ui_command_state.h"
+#include "services/platform/audio_player.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -28,6 +29,7 @@ class QStackedLayout;
 
 namespace tamsorel {
 
+class AlertSoundPlayer;
 class ChannelRegistry;
 class ClipartResolver;
 class ConnectionLostBanner;
@@ -37,6 +39,7 @@ class GatewayClient;
 class LiveValueStore;
 class ObjectActions;
 class PageSlideSwitcher;
+class SystemValuesCalculator;
 
 // How long the dashboard waits between its own steps; tests shorten them.
 struct DashboardTimings {
@@ -64,6 +67,8 @@ struct DashboardEnvironment {
     // The host's plug-ins (call audio); null: the registry the host handed
     // to the app.
     ChannelRegistry *channels = nullptr;
+    // Null: the system's speaker.
+    AudioPlayerFactory createAudioPlayer;
 };
 
 // The panel's main screen while a user is signed in: the header and the
@@ -88,6 +93,7 @@ public:
     bool isInactivityTimerActive() const { return m_inactivityTimer.isActive(); }
     std::chrono::milliseconds inactivityInterval() const { return m_inactivityTimer.intervalAsDuration(); }
     CallManager &callManager() const { return *m_callManager; }
+    AlertSoundPlayer &alertSounds() const { return *m_alertSounds; }
     bool isLoading() const { return m_loading; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     bool hasProject() const { return m_hasProject; }
@@ -140,6 +146,8 @@ private:
     QCoro::Task<> refreshProjectInBackground();
     QCoro::Task<> refreshUser();
     QCoro::Task<> periodicRefresh();
+    // Recomputes the panel's own values (sun, prayer, calendar) for now.
+    void updateLocalSystemValues();
     QCoro::Task<> handleAuthFailure();
     void handleBackgroundFailure(std::exception_ptr failure, const QString &logPrefix);
     QCoro::Task<> handleProjectUpdated();
@@ -171,6 +179,7 @@ private:
     DashboardEnvironment m_environment;
     DashboardTimings m_timings;
     std::unique_ptr<CallManager> m_callManager;
+    std::unique_ptr<AlertSoundPlayer> m_alertSounds;
     bool m_wasInCall = false;
     bool m_failoverInProgress = false;
     bool m_disposed = false;
@@ -178,6 +187,8 @@ private:
     std::unique_ptr<LiveValueStore> m_store;
     std::unique_ptr<LiveValueFeed> m_feed;
     std::unique_ptr<ObjectActions> m_actions;
+    // The shown project's site; none before the first project.
+    std::unique_ptr<SystemValuesCalculator> m_calculator;
     // The system values the shown pages draw, kept in step with the store.
     std::shared_ptr<SystemValues> m_systemValues;
     // After the client and the store: its popups are closed before either goes.

@@ -5,6 +5,7 @@
 #include "screens/settings_screen.h"
 #include "services/gateway/gateway_client.h"
 #include "services/gateway/gateway_errors.h"
+#include "services/intercom/alert_sound_player.h"
 
 #include <QDebug>
 
@@ -146,8 +147,10 @@ void DashboardScreen::handleUiCommandEvent(const QJsonObject &data)
     const UiCommandOutcome outcome = m_uiCommands.apply(*event, m_client->deviceId(), username);
     if (outcome.muteIntercomRinging)
         m_callManager->setRingMuted(true);
-    if (outcome.startAlertSoundId || outcome.stopAlertSounds)
-        qDebug().noquote() << QStringLiteral("Alert sounds are not played by this build.");
+    if (outcome.startAlertSoundId)
+        m_alertSounds->start(*outcome.startAlertSoundId);
+    if (outcome.stopAlertSounds)
+        m_alertSounds->stop();
     const bool shownPageHidden = m_navigation.setHiddenPageIds(m_uiCommands.hiddenPageIds());
 
     if (outcome.navigateToPageId) {

@@ -190,9 +190,21 @@ bool LiveValueStore::isWritePending(const QString &objectId) const
     return m_pendingWrites.contains(objectId);
 }
 
+bool LiveValueStore::isPanelComputedKey(const QString &key)
+{
+    return key.startsWith(QLatin1String("solar-")) || key.startsWith(QLatin1String("prayer-"))
+        || key.startsWith(QLatin1String("christian-"));
+}
+
 void LiveValueStore::setLocalSystemValues(const SystemValueMap &values)
 {
     m_localSystemValues = values;
+    // No gateway value ever takes these keys, so the new texts go into the
+    // map at once: a countdown moves on even while no snapshot arrives.
+    SystemValueMap merged = m_systemValues;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    m_systemValues = std::move(merged);
 }
 
 void LiveValueStore::setDisplaySensorValues(const SystemValueMap &values)
@@ -228,7 +240,7 @@ void LiveValueStore::rebuildSystemValues(const QJsonArray &gatewayValues)
     for (const QJsonValue &item : gatewayValues) {
         const QJsonObject entry = item.toObject();
         const QJsonValue id = entry.value(QLatin1String("valueId"));
-        if (!item.isObject() || !id.isString())
+        if (!item.isObject() || !id.isString() || isPanelComputedKey(id.toString()))
             continue;
         const QJsonValue value = entry.value(QLatin1String("value"));
         rebuilt.insert(id.toString(), value.isUndefined() ? QJsonValue(QJsonValue::Null) : value);
@@ -365,6 +377,8 @@ bool LiveValueStore::applySnapshot(const QJsonObject &snapshot)
 
 bool LiveValueStore::applySystemValueEvent(const QString &valueId, const QJsonValue &value)
 {
+    if (isPanelComputedKey(valueId))
+        return false;
     const QJsonValue entry = value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
     const auto current = m_systemValues.constFind(valueId);
     bool changedAnything = entry.isObject() || entry.isArray() || current == m_systemValues.cend() || *current != entry;

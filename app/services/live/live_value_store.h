@@ -50,9 +50,13 @@ public:
     bool isWritePending(const QString &objectId) const;
 
     const SystemValueMap &systemValues() const { return m_systemValues; }
-    // Values computed on the panel (sun and prayer times, dates); they sit
-    // under the gateway's values when the map is rebuilt.
+    // Values computed on the panel (sun and prayer times, dates), merged
+    // into the map at once; the next empty snapshot hands them to objects.
     void setLocalSystemValues(const SystemValueMap &values);
+    // Keys the panel computes for its own site ("solar-", "prayer-",
+    // "christian-"): a gateway's value for them, computed for the gateway's
+    // clock and place, is never taken.
+    static bool isPanelComputedKey(const QString &key);
     // Display sensor readings, merged into the map at once.
     void setDisplaySensorValues(const SystemValueMap &values);
 
