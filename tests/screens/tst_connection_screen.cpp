@@ -418,11 +418,15 @@ void TestConnectionScreen::pendingApprovalPollsUntilApproved()
     rig.gateway.routeSequence("POST", kLoginPath,
                               {FakeReply::json(202, pendingApproval()), FakeReply::json(202, pendingApproval()),
                                FakeReply::json(200, signedIn(QStringLiteral("tok-approved")))});
-    rig.openQuietly();
+    // Slow enough polls that the waiting screen is still there to look at on
+    // a loaded machine.
+    ConnectionScreenTiming timing = quickPolls();
+    timing.approvalPollInterval = 400ms;
+    rig.open(ConnectionScreenOptions{.suppressAutoResume = true}, timing);
     rig.type(QStringLiteral("maya"), QStringLiteral("pw"));
     rig.pressConnect();
 
-    QTRY_VERIFY(rig.screen->isWaitingForApproval());
+    QTRY_VERIFY(rig.screen && rig.screen->isWaitingForApproval());
     QCOMPARE(rig.screen->message(), ConnectionScreen::kPendingApprovalText);
     QVERIFY(!rig.screen->messageIsError());
     QVERIFY(!rig.screen->isBusy());

@@ -299,7 +299,8 @@ void TestDashboardSession::aFailedReloadKeepsThePagesAndKeepsTrying()
 
     // Past the four tries of old, and the pages are still there.
     QTRY_VERIFY_WITH_TIMEOUT(site.gateway.requestCount("/api/project") >= before + 6, 5000);
-    QVERIFY(screen->errorMessage().has_value());
+    // Between two tries (a try in flight has no error yet).
+    QTRY_VERIFY(screen->errorMessage().has_value());
     QVERIFY(screen->hasProject());
     QVERIFY(screen->findChild<QWidget *>(QStringLiteral("dashboard-content"))->isVisible());
     QCOMPARE(screen->currentPageId(), QStringLiteral("home-a"));

@@ -209,7 +209,7 @@ void TestLiveValueFeed::aStreamBackAfterALossClearsTheBannerAndCatchesUp()
 {
     Fixture f;
     f.source.snapshot = QJsonDocument::fromJson(
-        R"({"systemValues": [{"valueId": "solar-sunset", "value": "17:02"}]})").object();
+        R"({"systemValues": [{"valueId": "weather-summary", "value": "Clear"}]})").object();
     f.feed.subscribe();
     // The first stream opens: nothing was lost, nothing to catch up.
     Q_EMIT f.source.current->opened();
@@ -222,7 +222,7 @@ void TestLiveValueFeed::aStreamBackAfterALossClearsTheBannerAndCatchesUp()
     Q_EMIT f.source.current->opened();
     QVERIFY(!f.feed.connectionLost());
     QTRY_COMPARE(f.source.snapshots, 1);
-    QCOMPARE(f.store.systemValues().value(QStringLiteral("solar-sunset")).toString(), QStringLiteral("17:02"));
+    QCOMPARE(f.store.systemValues().value(QStringLiteral("weather-summary")).toString(), QStringLiteral("Clear"));
     QCOMPARE(f.feed.reconnectAttempts(), 0);
 }
 
