@@ -12,6 +12,7 @@
 #include "services/gateway/pin_retry_client.h"
 #include "services/platform/media_player_library.h"
 #include "services/platform/platform_channels.h"
+#include "services/platform/startup_timeline.h"
 #include "tamsorel_client_app.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ QCoro::Task<> restoreDeviceState()
 
 void boot(ChannelRegistry &channels, QMainWindow &window)
 {
+    markStartupStep("app entry");
     installHostChannels(&channels);
 
     // Every HTTP client of the application comes from here, so a control
@@ -57,6 +59,7 @@ void boot(ChannelRegistry &channels, QMainWindow &window)
 
     const AppTheme theme = AppTheme::dark();
     TamsorelClientApp::applyApplicationStyle(theme);
+    markStartupStep("style and fonts");
     window.setWindowTitle(QString::fromLatin1(TamsorelClientApp::kTitle));
     initAppResources();
     const QIcon icon(QStringLiteral(":/assets/images/tamsorel-icon.png"));
@@ -64,6 +67,7 @@ void boot(ChannelRegistry &channels, QMainWindow &window)
     window.setWindowIcon(icon);
 
     auto *app = new TamsorelClientApp;
+    markStartupStep("first screen built");
     if (const auto shot = ShotSpec::fromEnvironment())
         window.setCentralWidget(new ScreenshotHarness(*shot, app));
     else

@@ -3,11 +3,13 @@
 #include "screens/connection_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
+#include "screens/widgets/first_paint_watch.h"
 #include "screens/widgets/progress_ring.h"
 #include "services/demo/demo_gateway_client.h"
 #include "services/gateway/error_message.h"
 #include "services/gateway/gateway_client.h"
 #include "services/gateway/gateway_errors.h"
+#include "services/platform/startup_timeline.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -23,7 +25,9 @@ BootstrapScreen::BootstrapScreen(GatewayContext context, BootstrapTiming timing,
 {
     setObjectName(QStringLiteral("bootstrap-screen"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new ProgressRing(this), 0, Qt::AlignCenter);
+    auto *spinner = new ProgressRing(this);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    onFirstPaint(spinner, [] { markStartupStep("spinner frame"); });
     // Started from the event loop: the screen must sit in the navigator
     // before it can be replaced.
     QTimer::singleShot(0, this, [this] {

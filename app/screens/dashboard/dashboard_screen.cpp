@@ -12,6 +12,7 @@
 #include "screens/root_navigator.h"
 #include "screens/widgets/connection_lost_banner.h"
 #include "screens/widgets/dashboard_header.h"
+#include "screens/widgets/first_paint_watch.h"
 #include "screens/widgets/page_slide_switcher.h"
 #include "screens/widgets/progress_ring.h"
 #include "screens/widgets/zoomable_canvas_area.h"
@@ -28,6 +29,7 @@
 #include "services/live/system_values.h"
 #include "services/platform/platform_channels.h"
 #include "services/platform/signal_wait.h"
+#include "services/platform/startup_timeline.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -119,6 +121,7 @@ DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::opt
     qApp->installEventFilter(this);
     resetInactivityTimer();
 
+    markStartupStep("dashboard built");
     load();
 }
 
@@ -561,7 +564,10 @@ void DashboardScreen::render()
     const bool pageChanged = !m_canvas || m_canvas->page().id() != m_navigation.currentPage()->id();
     if (pageChanged) {
         const int direction = m_canvas ? m_navigation.slideDirection() : 0;
+        const bool firstPage = !m_canvas;
         m_canvas = createCanvas();
+        if (firstPage)
+            onFirstPaint(m_canvas, &markFirstDashboardFrame);
         m_area = new ZoomableCanvasArea(m_canvas);
         // In place first, so the page is laid out once, at its real size.
         m_pageArea->showPage(m_area, direction);
