@@ -61,6 +61,21 @@ void boxBlurPass(QImage &image, bool vertical)
     }
 }
 
+// Qt hands an image fill taller than about a hundred rows to its worker
+// threads. For a line's layers that is slower than drawing them here, and on
+// two cores it takes the other programs' share, so they are drawn in bands
+// low enough to stay on this thread.
+void drawInBands(QPainter &painter, const QRectF &target, const QImage &image)
+{
+    constexpr double kBand = 40;
+    for (double top = target.top(); top < target.bottom(); top += kBand) {
+        painter.save();
+        painter.setClipRect(QRectF(target.left(), top, target.width(), kBand), Qt::IntersectClip);
+        painter.drawImage(target, image);
+        painter.restore();
+    }
+}
+
 } // namespace
 
 EnergyFlowPainter::GlowLayer EnergyFlowPainter::blurredLayer(
@@ -100,7 +115,7 @@ void EnergyFlowPainter::drawGlow(QPainter &painter, const GlowLayer &layer, doub
     // The opacity applies to the layer as a whole, so overlapping strokes
     // inside it do not add up.
     painter.setOpacity(painter.opacity() * opacity);
-    painter.drawImage(layer.area, layer.image);
+    drawInBands(painter, layer.area, layer.image);
     painter.restore();
 }
 
@@ -119,7 +134,7 @@ void EnergyFlowPainter::paintIdleLine(QPainter &painter, const EnergyFlowSetting
         idle.strokePath(m_path, QPen(withAlpha(settings.idleColor, kIdleOpacity), settings.thickness, Qt::SolidLine,
                                     Qt::RoundCap, Qt::RoundJoin));
     }
-    painter.drawImage(QPointF(0, 0), m_idleLine);
+    drawInBands(painter, QRectF(QPointF(0, 0), m_idleLine.deviceIndependentSize()), m_idleLine);
 }
 
 QList<QPolygonF> EnergyFlowPainter::dashesAtShift(double shift) const
@@ -172,6 +187,39 @@ void EnergyFlowPainter::paintDashes(QPainter &painter, const EnergyFlowSettings 
     drawDashes(painter, dashesAtShift(shift), settings.color, settings.thickness);
 }
 
+const QImage &EnergyFlowPainter::dotSprite(QPainter &painter, const EnergyFlowSettings &settings)
+{
+    // A dot is drawn once per size, colour and pixel density and copied on
+    // every frame: a radial gradient filled per dot and frame costs a colour
+    // table and a hand-off to Qt's worker threads each time.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!m_dotSprite.isNull() && m_dotSprite.devicePixelRatio() == ratio)
+        return m_dotSprite;
+    const double radius = std::max(0.9 * settings.thickness, 4.0);
+    const QColor dotColor = settings.dotColor.value_or(settings.color);
+    // The blurred glow disc of radius r + 2, as a radial gradient.
+    const double glowRadius = radius + 2;
+    const double reach = glowRadius + 3 * kGlowSigma;
+    const int side = qCeil(2 * reach * ratio) + 2;
+    m_dotSprite = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    m_dotSprite.setDevicePixelRatio(ratio);
+    m_dotSprite.fill(Qt::transparent);
+    QPainter sprite(&m_dotSprite);
+    sprite.setRenderHint(QPainter::Antialiasing);
+    sprite.setPen(Qt::NoPen);
+    const QPointF centre = QPointF(side, side) / (2 * ratio);
+    QRadialGradient glow(centre, reach);
+    for (int i = 0; i <= 6; ++i) {
+        const double x = reach * i / 6.0;
+        glow.setColorAt(i / 6.0, withAlpha(dotColor, 0.5 * blurredLineProfile(x, 2 * glowRadius, kGlowSigma)));
+    }
+    sprite.setBrush(glow);
+    sprite.drawEllipse(centre, reach, reach);
+    sprite.setBrush(dotColor);
+    sprite.drawEllipse(centre, radius, radius);
+    return m_dotSprite;
+}
+
 void EnergyFlowPainter::ensurePath(QSizeF size, const EnergyFlowSettings &settings)
 {
     if (m_hasPath && size == m_size && settings == m_settings)
@@ -183,6 +231,7 @@ void EnergyFlowPainter::ensurePath(QSizeF size, const EnergyFlowSettings &settin
     m_idleLine = QImage();
     m_dashGlows.clear();
     m_busGlow = GlowLayer();
+    m_dotSprite = QImage();
     m_hasPath = true;
 }
 
@@ -210,27 +259,16 @@ void EnergyFlowPainter::paint(QPainter &painter, QSizeF size, const EnergyFlowSe
         drawGlow(painter, m_busGlow, kGlowOpacity);
         painter.strokePath(m_path, pen);
     } else if (const int count = settings.dotCount(); count > 0) {
-        const double radius = std::max(0.9 * width, 4.0);
-        const QColor dotColor = settings.dotColor.value_or(settings.color);
-        painter.setPen(Qt::NoPen);
+        const QImage &sprite = dotSprite(painter, settings);
+        const QPointF half = QPointF(sprite.width(), sprite.height()) / (2 * sprite.devicePixelRatio());
         for (const FlowPolyline &part : std::as_const(m_parts)) {
             if (!(part.length() > 0))
                 continue;
             for (const FlowDot &dot : flowDots(count, t, state.reverse)) {
-                const QPointF centre = part.pointAt(dot.position * part.length());
-                // The blurred glow disc of radius r + 2, as a radial gradient.
-                const double glowRadius = radius + 2;
-                const double reach = glowRadius + 3 * kGlowSigma;
-                QRadialGradient glow(centre, reach);
-                for (int i = 0; i <= 6; ++i) {
-                    const double x = reach * i / 6.0;
-                    const double share = blurredLineProfile(x, 2 * glowRadius, kGlowSigma);
-                    glow.setColorAt(i / 6.0, withAlpha(dotColor, dot.opacity * 0.5 * share));
-                }
-                painter.setBrush(glow);
-                painter.drawEllipse(centre, reach, reach);
-                painter.setBrush(withAlpha(dotColor, dot.opacity));
-                painter.drawEllipse(centre, radius, radius);
+                // The dot fades by its opacity as a whole: the same as
+                // drawing it with every alpha scaled, at the cost of a copy.
+                painter.setOpacity(dot.opacity);
+                painter.drawImage(part.pointAt(dot.position * part.length()) - half, sprite);
             }
         }
     } else {

@@ -37,6 +37,7 @@ private:
     void paintDashes(QPainter &painter, const EnergyFlowSettings &settings, double shift);
     const GlowLayer &dashGlow(const EnergyFlowSettings &settings, int step);
     QList<QPolygonF> dashesAtShift(double shift) const;
+    const QImage &dotSprite(QPainter &painter, const EnergyFlowSettings &settings);
 
     QSizeF m_size;
     EnergyFlowSettings m_settings;
@@ -49,6 +50,7 @@ private:
     // blurred once per step of the loop and reused.
     QList<GlowLayer> m_dashGlows;
     GlowLayer m_busGlow;
+    QImage m_dotSprite;
 };
 
 } // namespace tamsorel
