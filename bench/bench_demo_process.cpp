@@ -153,8 +153,8 @@ const bool registered = [] {
                                  [](benchmark::State &state) { pageCost(state, QStringLiteral("Energy/Power Flow")); })
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
-    benchmark::RegisterBenchmark("BM_PageCost/Home/Scenes",
-                                 [](benchmark::State &state) { pageCost(state, QStringLiteral("Home/Scenes")); })
+    benchmark::RegisterBenchmark("BM_PageCost/Home/Living Room",
+                                 [](benchmark::State &state) { pageCost(state, QStringLiteral("Home/Living Room")); })
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
     return true;

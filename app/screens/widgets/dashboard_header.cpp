@@ -90,10 +90,11 @@ DashboardHeader::DashboardHeader(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_settings);
     layout->addSpacing(8);
 
-    auto *clockTimer = new QTimer(this);
-    clockTimer->setInterval(1000);
-    connect(clockTimer, &QTimer::timeout, this, &DashboardHeader::updateClock);
-    clockTimer->start();
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setSingleShot(true);
+    // A coarse timer may fire seconds late over a minute.
+    m_clockTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_clockTimer, &QTimer::timeout, this, &DashboardHeader::updateClock);
     updateClock();
     applyColors();
 }
@@ -254,7 +255,13 @@ QString DashboardHeader::clockText(const QTime &time)
 
 void DashboardHeader::updateClock()
 {
-    m_clock->setText(clockText(QTime::currentTime()));
+    const QTime now = QTime::currentTime();
+    m_clock->setText(clockText(now));
+    // The clock shows minutes, so it wakes once a minute, just after the
+    // minute turns; scheduled afresh each time, it follows a clock that is
+    // set while it waits within a minute.
+    const int intoMinute = now.second() * 1000 + now.msec();
+    m_clockTimer->start(60000 - intoMinute + 20);
 }
 
 void DashboardHeader::paintEvent(QPaintEvent *)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QTimer;
 
 namespace tamsorel {
 
@@ -85,6 +86,7 @@ private:
     HeaderLogo *m_logo = nullptr;
     CallStatusIcon *m_callStatus = nullptr;
     QLabel *m_clock = nullptr;
+    QTimer *m_clockTimer = nullptr;
     SettingsButton *m_settings = nullptr;
     QPointer<QWidget> m_overlayHost;
     QPointer<QWidget> m_panelList;
