@@ -59,13 +59,14 @@ void boot(ChannelRegistry &channels, QMainWindow &window)
 
     const AppTheme theme = AppTheme::dark();
     TamsorelClientApp::applyApplicationStyle(theme);
-    markStartupStep("style and fonts");
     window.setWindowTitle(QString::fromLatin1(TamsorelClientApp::kTitle));
     initAppResources();
     const QIcon icon(QStringLiteral(":/assets/images/tamsorel-icon.png"));
     QApplication::setWindowIcon(icon);
     window.setWindowIcon(icon);
 
+    // The first screen starts reading the project on a worker thread at
+    // once, so on two cores it overlaps the window's first frame and fonts.
     auto *app = new TamsorelClientApp;
     markStartupStep("first screen built");
     if (const auto shot = ShotSpec::fromEnvironment())

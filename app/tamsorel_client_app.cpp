@@ -1,6 +1,5 @@
 #include "tamsorel_client_app.h"
 
-#include "rendering/bundled_fonts.h"
 #include "screens/bootstrap_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/on_screen_keyboard_controller.h"
@@ -16,7 +15,6 @@ void TamsorelClientApp::applyApplicationStyle(const AppTheme &theme)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kTitle));
     QApplication::setPalette(theme.palette());
-    QApplication::setFont(appFont());
     qApp->setStyleSheet(theme.styleSheet());
 }
 

@@ -8,8 +8,9 @@ namespace tamsorel {
 
 class RootNavigator;
 
-// The root of the UI: the dark theme, the bundled fonts, the English (United
-// States) locale and the root navigator, whose first screen is the bootstrap.
+// The root of the UI: the dark theme, the English (United States) locale and
+// the root navigator, whose first screen is the bootstrap (which registers
+// the bundled fonts once its spinner is on screen).
 class TamsorelClientApp final : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +21,8 @@ public:
     RootNavigator *navigator() const { return m_navigator; }
     const AppTheme &theme() const { return m_theme; }
 
-    // Applies the theme, fonts and locale to the whole application; called
-    // once before the first widget is built.
+    // Applies the theme and locale to the whole application; called once
+    // before the first widget is built.
     static void applyApplicationStyle(const AppTheme &theme);
 
 private:

@@ -1,5 +1,6 @@
 #include "bootstrap_screen.h"
 
+#include "rendering/bundled_fonts.h"
 #include "screens/connection_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
@@ -11,6 +12,7 @@
 #include "services/gateway/gateway_errors.h"
 #include "services/platform/startup_timeline.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QTimer>
@@ -27,15 +29,35 @@ BootstrapScreen::BootstrapScreen(GatewayContext context, BootstrapTiming timing,
     auto *layout = new QVBoxLayout(this);
     auto *spinner = new ProgressRing(this);
     layout->addWidget(spinner, 0, Qt::AlignCenter);
-    onFirstPaint(spinner, [] { markStartupStep("spinner frame"); });
-    // Started from the event loop: the screen must sit in the navigator
-    // before it can be replaced.
-    QTimer::singleShot(0, this, [this] {
-        if (demoRequested())
-            startDemo();
-        else
-            startResume();
+    if (demoRequested())
+        openDemo();
+    // A panel shows life at once: a window about to show this screen draws
+    // the spinner first, and the fonts and the first screen's choice follow
+    // that frame. Decided from the event loop in any case (the screen must
+    // sit in the navigator before it can be replaced), and never later than
+    // kFirstFrameWait: a window that is never exposed must still start.
+    onFirstPaint(spinner, [this] {
+        markStartupStep("spinner frame");
+        decide();
     });
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            decide();
+    });
+    QTimer::singleShot(kFirstFrameWait, this, [this] { decide(); });
+}
+
+void BootstrapScreen::decide()
+{
+    if (m_decided)
+        return;
+    m_decided = true;
+    QApplication::setFont(appFont());
+    markStartupStep("fonts");
+    if (demoRequested())
+        startDemo();
+    else
+        startResume();
 }
 
 bool BootstrapScreen::demoRequested()
@@ -73,6 +95,12 @@ void BootstrapScreen::giveUp(const ConnectionSettings &settings, const QString &
     openConnection(std::make_unique<GatewayClient>(settings, m_context), message);
 }
 
+void BootstrapScreen::openDemo()
+{
+    const QString assetPath = m_demoAssetPath.isEmpty() ? DemoGatewayClient::kAssetPath : m_demoAssetPath;
+    m_demoOpening = DemoGatewayClient::open(m_context, DemoGatewayTiming{}, assetPath);
+}
+
 QCoro::Task<> BootstrapScreen::startDemo()
 {
     QPointer<BootstrapScreen> self(this);
@@ -82,10 +110,12 @@ QCoro::Task<> BootstrapScreen::startDemo()
         if (QWindow *handle = window()->windowHandle())
             handle->reportContentOrientationChange(Qt::LandscapeOrientation);
     }
+    if (!m_demoOpening)
+        openDemo();
     try {
-        const DemoGatewayTiming timing;
-        const QString assetPath = m_demoAssetPath.isEmpty() ? DemoGatewayClient::kAssetPath : m_demoAssetPath;
-        std::unique_ptr<DemoGatewayClient> client = co_await DemoGatewayClient::open(m_context, timing, assetPath);
+        QCoro::Task<std::unique_ptr<DemoGatewayClient>> opening = std::move(*m_demoOpening);
+        m_demoOpening.reset();
+        std::unique_ptr<DemoGatewayClient> client = co_await opening;
         if (!self || !isStillDeciding())
             co_return;
         const ProjectConfig project = client->project();

@@ -8,9 +8,12 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 namespace tamsorel {
 
+class DemoGatewayClient;
 class GatewayClient;
 
 struct BootstrapTiming {
@@ -38,6 +41,10 @@ public:
     static bool demoRequested();
 
 private:
+    static constexpr std::chrono::milliseconds kFirstFrameWait{250};
+
+    void decide();
+    void openDemo();
     QCoro::Task<> startDemo();
     QCoro::Task<> startResume();
     QCoro::Task<> resumeAuto(ConnectionSettings settings);
@@ -52,6 +59,10 @@ private:
     GatewayContext m_context;
     BootstrapTiming m_timing;
     QString m_demoAssetPath;
+    // The demo is read and decoded from the moment the screen exists, while
+    // the window is still being set up and its first frame drawn.
+    std::optional<QCoro::Task<std::unique_ptr<DemoGatewayClient>>> m_demoOpening;
+    bool m_decided = false;
     bool m_done = false;
 };
 
