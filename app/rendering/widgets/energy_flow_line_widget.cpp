@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace tamsorel {
 
 EnergyFlowLineWidget::EnergyFlowLineWidget(const SmartObject &object, QWidget *parent)
@@ -11,7 +13,10 @@ EnergyFlowLineWidget::EnergyFlowLineWidget(const SmartObject &object, QWidget *p
     m_animation.setEndValue(1.0);
     m_animation.setLoopCount(-1);
     m_animation.setDuration(m_settings.loopDurationMs());
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this] {
+        if (drawnPhase() != m_paintedPhase)
+            update();
+    });
 }
 
 EnergyFlowState EnergyFlowLineWidget::state() const
@@ -22,6 +27,19 @@ EnergyFlowState EnergyFlowLineWidget::state() const
 double EnergyFlowLineWidget::phase() const
 {
     return m_animation.state() == QAbstractAnimation::Stopped ? 0.0 : m_animation.currentValue().toDouble();
+}
+
+double EnergyFlowLineWidget::drawnPhase() const
+{
+    // Dashes travel one period per loop, a fraction of a pixel per tick of
+    // the animation clock: a new frame is drawn each half pixel they move,
+    // which looks the same and costs far less than a frame per tick. Dots
+    // travel the whole line per loop and get every tick.
+    const double t = phase();
+    if (m_settings.dotCount() > 0)
+        return t;
+    constexpr double kFramesPerLoop = 2 * kDashPeriod;
+    return std::floor(t * kFramesPerLoop) / kFramesPerLoop;
 }
 
 void EnergyFlowLineWidget::objectChanged()
@@ -51,7 +69,8 @@ void EnergyFlowLineWidget::updateAnimation()
 void EnergyFlowLineWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_painter.paint(painter, size(), m_settings, state(), phase());
+    m_paintedPhase = drawnPhase();
+    m_painter.paint(painter, size(), m_settings, state(), m_paintedPhase);
 }
 
 void EnergyFlowLineWidget::showEvent(QShowEvent *event)

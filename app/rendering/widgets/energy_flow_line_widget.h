@@ -30,10 +30,14 @@ protected:
 
 private:
     void updateAnimation();
+    // The phase a frame shows now: the animation's, in the steps at which
+    // the drawing visibly moves.
+    double drawnPhase() const;
 
     EnergyFlowSettings m_settings;
     QVariantAnimation m_animation;
     EnergyFlowPainter m_painter;
+    double m_paintedPhase = -1;
 };
 
 } // namespace tamsorel
