@@ -1,7 +1,9 @@
 #include "rendering/clock_face.h"
 #include "rendering/energy_flow_geometry.h"
+#include "rendering/energy_flow_painter.h"
 #include "test_objects.h"
 
+#include <QPainter>
 #include <QTest>
 
 using namespace tamsorel;
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void shiftsDashesAlongTheFlow();
     void placesAndFadesDots_data();
     void placesAndFadesDots();
+    void paintsDotsAndDashesWhereTheGeometryPutsThem_data();
+    void paintsDotsAndDashesWhereTheGeometryPutsThem();
     void anglesClockHands_data();
     void anglesClockHands();
     void readsClockColours_data();
@@ -265,6 +269,75 @@ void TestEnergyFlowGeometry::placesAndFadesDots_data()
     QTest::newRow("fading in") << 1 << 0.03 << false << QList<double>{0.03} << QList<double>{0.5};
     QTest::newRow("reverse runs from the end") << 1 << 0.03 << true << QList<double>{0.97} << QList<double>{0.5};
     QTest::newRow("wraps around") << 2 << 0.6 << false << QList<double>{0.6, 0.1} << QList<double>{1, 1};
+}
+
+// A frame drawn by the painter against the geometry it is drawn from: each
+// dot's centre in the line's colour at the dot's opacity, its glow beside the
+// line, dashes in the colour and gaps not, and the glow along the whole of a
+// line taller than a band the painter draws its layers in.
+void TestEnergyFlowGeometry::paintsDotsAndDashesWhereTheGeometryPutsThem_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<double>("t");
+    QTest::newRow("one dot, half-way") << "dot" << "horizontal" << 0.5;
+    QTest::newRow("one dot fading at the end") << "dot" << "horizontal" << 0.97;
+    QTest::newRow("two dots, tall line") << "dots" << "vertical" << 0.3;
+    QTest::newRow("dashes") << "dashes" << "horizontal" << 0.25;
+    QTest::newRow("dashes, tall line") << "dashes" << "vertical" << 0.6;
+}
+
+void TestEnergyFlowGeometry::paintsDotsAndDashesWhereTheGeometryPutsThem()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, orientation);
+    QFETCH(double, t);
+    EnergyFlowSettings settings;
+    settings.style = style;
+    settings.orientation = orientation;
+    settings.color = QColor(255, 0, 0);
+    settings.idleColor = QColor(0, 0, 255);
+    settings.thickness = 8;
+    const QSizeF size = orientation == QLatin1String("vertical") ? QSizeF(40, 300) : QSizeF(300, 40);
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    EnergyFlowPainter painter;
+    {
+        QPainter p(&image);
+        painter.paint(p, size, settings, EnergyFlowState{true, false, false}, t);
+    }
+    const QList<FlowPolyline> parts = FlowPolyline::partsOf(energyFlowPath(settings, size));
+    QCOMPARE(parts.size(), 1);
+    const FlowPolyline &line = parts.first();
+    const bool vertical = orientation == QLatin1String("vertical");
+    const QPointF across = vertical ? QPointF(1, 0) : QPointF(0, 1);
+    const auto pixel = [&](QPointF at) { return image.pixelColor(at.toPoint()); };
+
+    if (settings.dotCount() > 0) {
+        for (const FlowDot &dot : flowDots(settings.dotCount(), t, false)) {
+            const QPointF centre = line.pointAt(dot.position * line.length());
+            const QColor middle = pixel(centre);
+            // Over the idle line the dot's colour at its opacity.
+            QVERIFY2(qAbs(middle.red() - 255 * dot.opacity) < 40, qPrintable(QString::number(middle.red())));
+            const QColor glow = pixel(centre + across * 12);
+            QVERIFY2(glow.red() > 10 && glow.red() < middle.red(), qPrintable(QString::number(glow.red())));
+        }
+        return;
+    }
+    const Intervals dashes = dashIntervals(line.length(), t, false);
+    QVERIFY(dashes.size() > 5);
+    for (const auto &[from, to] : dashes) {
+        if (from < 2 || to + kDashPeriod - kDashLength > line.length() - 2)
+            continue;
+        const QColor dash = pixel(line.pointAt((from + to) / 2));
+        QVERIFY2(dash.red() > 230 && dash.blue() < 30, qPrintable(dash.name()));
+        // The middle of the gap after it shows the idle line, not the dash.
+        const QColor gap = pixel(line.pointAt(to + (kDashPeriod - kDashLength) / 2));
+        QVERIFY2(gap.blue() > 100, qPrintable(QString("%1 after %2").arg(gap.name()).arg(to)));
+        // The glow spreads beside every dash, wherever it is on the line.
+        const QColor glow = pixel(line.pointAt((from + to) / 2) + across * 9);
+        QVERIFY2(glow.red() > 10, qPrintable(QString("%1 at %2").arg(glow.name()).arg(from)));
+    }
 }
 
 void TestEnergyFlowGeometry::placesAndFadesDots()
