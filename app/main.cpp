@@ -66,9 +66,11 @@ void boot(ChannelRegistry &channels, QMainWindow &window)
     window.setWindowIcon(icon);
 
     // The first screen starts reading the project on a worker thread at
-    // once, so on two cores it overlaps the window's first frame and fonts.
+    // once, so on two cores that overlaps registering the fonts.
     auto *app = new TamsorelClientApp;
     markStartupStep("first screen built");
+    TamsorelClientApp::applyApplicationFont();
+    markStartupStep("fonts");
     if (const auto shot = ShotSpec::fromEnvironment())
         window.setCentralWidget(new ScreenshotHarness(*shot, app));
     else

@@ -1,5 +1,6 @@
 #include "tamsorel_client_app.h"
 
+#include "rendering/bundled_fonts.h"
 #include "screens/bootstrap_screen.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/on_screen_keyboard_controller.h"
@@ -16,6 +17,11 @@ void TamsorelClientApp::applyApplicationStyle(const AppTheme &theme)
     QApplication::setApplicationDisplayName(QString::fromLatin1(kTitle));
     QApplication::setPalette(theme.palette());
     qApp->setStyleSheet(theme.styleSheet());
+}
+
+void TamsorelClientApp::applyApplicationFont()
+{
+    QApplication::setFont(appFont());
 }
 
 TamsorelClientApp::TamsorelClientApp(QWidget *parent)

@@ -8,9 +8,8 @@ namespace tamsorel {
 
 class RootNavigator;
 
-// The root of the UI: the dark theme, the English (United States) locale and
-// the root navigator, whose first screen is the bootstrap (which registers
-// the bundled fonts once its spinner is on screen).
+// The root of the UI: the dark theme, the bundled fonts, the English (United
+// States) locale and the root navigator, whose first screen is the bootstrap.
 class TamsorelClientApp final : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +23,9 @@ public:
     // Applies the theme and locale to the whole application; called once
     // before the first widget is built.
     static void applyApplicationStyle(const AppTheme &theme);
+    // Registers the bundled fonts and makes them the application's; the
+    // first screen may exist already (it starts its work meanwhile).
+    static void applyApplicationFont();
 
 private:
     AppTheme m_theme;

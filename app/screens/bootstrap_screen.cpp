@@ -1,6 +1,5 @@
 #include "bootstrap_screen.h"
 
-#include "rendering/bundled_fonts.h"
 #include "screens/connection_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/root_navigator.h"
@@ -12,7 +11,6 @@
 #include "services/gateway/gateway_errors.h"
 #include "services/platform/startup_timeline.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QTimer>
@@ -31,33 +29,16 @@ BootstrapScreen::BootstrapScreen(GatewayContext context, BootstrapTiming timing,
     layout->addWidget(spinner, 0, Qt::AlignCenter);
     if (demoRequested())
         openDemo();
-    // A panel shows life at once: a window about to show this screen draws
-    // the spinner first, and the fonts and the first screen's choice follow
-    // that frame. Decided from the event loop in any case (the screen must
-    // sit in the navigator before it can be replaced), and never later than
-    // kFirstFrameWait: a window that is never exposed must still start.
-    onFirstPaint(spinner, [this] {
-        markStartupStep("spinner frame");
-        decide();
-    });
+    onFirstPaint(spinner, [] { markStartupStep("spinner frame"); });
+    // Decided from the event loop: the screen must sit in the navigator
+    // before it can be replaced. The spinner shows while there is something
+    // to wait for; a project that is ready by then is the first frame.
     QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
-            decide();
+        if (demoRequested())
+            startDemo();
+        else
+            startResume();
     });
-    QTimer::singleShot(kFirstFrameWait, this, [this] { decide(); });
-}
-
-void BootstrapScreen::decide()
-{
-    if (m_decided)
-        return;
-    m_decided = true;
-    QApplication::setFont(appFont());
-    markStartupStep("fonts");
-    if (demoRequested())
-        startDemo();
-    else
-        startResume();
 }
 
 bool BootstrapScreen::demoRequested()

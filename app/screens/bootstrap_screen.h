@@ -41,9 +41,6 @@ public:
     static bool demoRequested();
 
 private:
-    static constexpr std::chrono::milliseconds kFirstFrameWait{250};
-
-    void decide();
     void openDemo();
     QCoro::Task<> startDemo();
     QCoro::Task<> startResume();
@@ -62,7 +59,6 @@ private:
     // The demo is read and decoded from the moment the screen exists, while
     // the window is still being set up and its first frame drawn.
     std::optional<QCoro::Task<std::unique_ptr<DemoGatewayClient>>> m_demoOpening;
-    bool m_decided = false;
     bool m_done = false;
 };
 

@@ -90,11 +90,14 @@ PageTab::PageTab(const NavigationPage &page, const PanelTheme &theme, QWidget *p
     setAutoExclusive(false);
     setCursor(Qt::PointingHandCursor);
     setText(shownName(page, QStringLiteral("Page")));
+    // Asked for on every layout of the tab strip; shaping the name each time
+    // (Arabic names through the fallback font) was a good part of start-up.
+    m_sizeHint = QSize(QFontMetrics(m_font).horizontalAdvance(text()) + 2 * 18, kHeaderHeight);
 }
 
 QSize PageTab::sizeHint() const
 {
-    return {QFontMetrics(m_font).horizontalAdvance(text()) + 2 * 18, kHeaderHeight};
+    return m_sizeHint;
 }
 
 void PageTab::paintEvent(QPaintEvent *)

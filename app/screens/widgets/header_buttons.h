@@ -49,6 +49,7 @@ private:
     QString m_pageId;
     QFont m_font;
     PanelTheme m_theme;
+    QSize m_sizeHint;
 };
 
 // One row of the panel list: icon and name, the current panel highlighted.
