@@ -19,6 +19,7 @@
 #include "models/watering_manager_config.h"
 #include "services/gateway/endpoint_judgements.h"
 #include "services/gateway/gateway_errors.h"
+#include "services/power/energy_history.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -48,6 +49,9 @@ void readEveryRecord(const QJsonObject &reply)
     read([&] { (void)UpsStatus::fromJson(reply); });
     read([&] { (void)GensetStatus::fromJson(reply); });
     read([&] { (void)SolarStatus::fromJson(reply); });
+    // The history readers are lenient: they never refuse, whatever the types.
+    (void)EnergyHistory::fromSolarAnswer(reply);
+    (void)EnergyHistory::fromMeterAnswer(reply);
     read([&] {
         const AcSystemStatus status = AcSystemStatus::fromJson(reply);
         for (const AcUnitStatus &unit : status.units()) {

@@ -24,6 +24,10 @@ struct CanvasServices {
     std::shared_ptr<const Clock> clock;
     // The project's clipart; never null.
     std::shared_ptr<const ClipartResolver> clipart;
+    // The project's rated power of its solar array and genset (kW), which
+    // their full-screen panels scale their gauges to.
+    double solarCapacityKw = 50;
+    double gensetCapacityKw = 100;
 
     // Fills what was left out with the defaults: empty values, the system
     // clock, the built-in clipart.

@@ -1,6 +1,7 @@
 #include "rendering/object_parts.h"
 
 #include "rendering/canvas_services.h"
+#include "rendering/panels/power/power_flow_panel_widget.h"
 #include "rendering/widgets/action_button_widget.h"
 #include "rendering/widgets/clock_object_widget.h"
 #include "rendering/widgets/energy_flow_line_widget.h"
@@ -71,6 +72,11 @@ ObjectWidget *deviceImage(const SmartObject &o, const ObjectPartContext &c)
     return new ImageObjectWidget(o, c.services.clipart, c.textFactor);
 }
 
+ObjectWidget *powerFlow(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new PowerFlowPanelWidget(o, c.services.systemValues, c.textFactor);
+}
+
 // Keeps the place of a type whose own part is not built yet.
 ObjectWidget *pending(const SmartObject &o, const ObjectPartContext &)
 {
@@ -105,7 +111,7 @@ ObjectPartFactory objectPartFor(const QString &type)
         {QStringLiteral("camera"), pending},
         {QStringLiteral("web-browser"), pending},
         {QStringLiteral("weather"), pending},
-        {QStringLiteral("power-flow-panel"), pending},
+        {QStringLiteral("power-flow-panel"), powerFlow},
         {QStringLiteral("intercom"), pending},
         {QStringLiteral("graph"), pending},
         {QStringLiteral("network-status"), pending},

@@ -527,6 +527,8 @@ CanvasServices DashboardScreen::canvasServices() const
     services.systemValues = m_systemValues;
     services.clock = m_client->context().clock;
     services.clipart = m_resolver;
+    services.solarCapacityKw = m_navigation.project().solarCapacityKw();
+    services.gensetCapacityKw = m_navigation.project().gensetCapacityKw();
     return services;
 }
 
