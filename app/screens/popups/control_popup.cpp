@@ -213,6 +213,21 @@ void ControlPopup::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     placeCard();
+    if (m_child)
+        m_child->setGeometry(rect());
+}
+
+void ControlPopup::openChild(ControlPopup *child)
+{
+    if (m_child)
+        m_child->reject();
+    m_child = child;
+    child->setParent(this, Qt::Widget);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setGeometry(rect());
+    child->show();
+    child->raise();
+    child->setFocus();
 }
 
 void ControlPopup::paintEvent(QPaintEvent *)
@@ -228,7 +243,8 @@ void ControlPopup::paintEvent(QPaintEvent *)
 void ControlPopup::mousePressEvent(QMouseEvent *event)
 {
     if (!m_card->geometry().contains(event->position().toPoint())) {
-        reject();
+        if (closesOnBackdropTap())
+            reject();
         return;
     }
     QDialog::mousePressEvent(event);

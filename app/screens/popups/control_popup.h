@@ -4,6 +4,7 @@
 #include "services/actions/control_write.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -32,6 +33,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Shows another popup over this one (the timer editor over its switch),
+    // covering it and going with it.
+    void openChild(ControlPopup *child);
+
     // The object's label, or the popup's own title when it has none.
     static QString titleFor(const SmartObject &object, const QString &fallback);
 
@@ -54,6 +59,10 @@ protected:
     // Two state buttons side by side with equal widths.
     static QHBoxLayout *pairRow(PopupButton *first, PopupButton *second);
 
+    // A tap beside the card closes the popup, unless it holds work that
+    // only its own buttons may end.
+    virtual bool closesOnBackdropTap() const { return true; }
+
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -72,6 +81,7 @@ private:
     QVBoxLayout *m_body = nullptr;
     QLabel *m_error = nullptr;
     std::function<void()> m_sessionExpired;
+    QPointer<ControlPopup> m_child;
 };
 
 } // namespace tamsorel

@@ -68,6 +68,12 @@ void PopupButton::setFill(const QColor &fill)
     update();
 }
 
+void PopupButton::setForeground(const QColor &color)
+{
+    m_foreground = color;
+    update();
+}
+
 QSize PopupButton::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(text());
@@ -96,7 +102,7 @@ void PopupButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(0.4);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor foreground = kText;
+    QColor foreground = m_foreground.isValid() ? m_foreground : kText;
 
     switch (m_shape) {
     case Shape::State:
