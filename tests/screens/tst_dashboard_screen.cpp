@@ -94,7 +94,7 @@ void TestDashboardScreen::appliesTheProjectAndShowsTheStartPage()
 
     // The header lists Home's sub-pages, popup pages left out, the first one selected.
     const QList<PageTab *> tabs = screen->header()->findChildren<PageTab *>();
-    QCOMPARE(tabs.size(), 5);
+    QCOMPARE(tabs.size(), 6);
     QCOMPARE(tabs.first()->text(), QStringLiteral("Overview"));
     QVERIFY(tabs.first()->isChecked());
     QVERIFY(!tabs.at(1)->isChecked());
@@ -331,12 +331,12 @@ void TestDashboardScreen::tellsThatDeviceControlsComeLater()
     navigator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&navigator));
     PopupRequest request;
-    request.kind = PopupKind::HueLevel;
-    request.object = SmartObject::fromJson(QJsonObject{{QStringLiteral("id"), QStringLiteral("lamp")},
-                                                       {QStringLiteral("type"), QStringLiteral("dimmer")},
-                                                       {QStringLiteral("label"), QStringLiteral("Kitchen light")}});
+    request.kind = PopupKind::Camera;
+    request.object = SmartObject::fromJson(QJsonObject{{QStringLiteral("id"), QStringLiteral("cam")},
+                                                       {QStringLiteral("type"), QStringLiteral("camera")},
+                                                       {QStringLiteral("label"), QStringLiteral("Gate camera")}});
     screen->openPopup(request);
-    QCOMPARE(navigator.currentMessage(), QStringLiteral("Kitchen light: this control is not available yet"));
+    QCOMPARE(navigator.currentMessage(), QStringLiteral("Gate camera: this control is not available yet"));
 }
 
 void TestDashboardScreen::opensAControlPopupAndClosesItWhenItGoes()

@@ -48,43 +48,54 @@ LightPopup::LightPopup(const QString &title, const SmartObject &object, GatewayC
     m_controls = new QWidget;
     m_controlsLayout = new QVBoxLayout(m_controls);
     m_controlsLayout->setContentsMargins(0, 0, 0, 0);
-    m_controlsLayout->setSpacing(12);
+    m_controlsLayout->setSpacing(10);
 
+    // The mode buttons and the swatch stand beside the wheel, so the whole
+    // popup fits a 480-pixel-high panel without scrolling.
     m_colorMode = new PopupButton(QStringLiteral("Color"), PopupButton::Shape::Pill);
     m_colorMode->setObjectName(QStringLiteral("mode-color"));
     m_whiteMode = new PopupButton(QStringLiteral("White"), PopupButton::Shape::Pill);
     m_whiteMode->setObjectName(QStringLiteral("mode-white"));
-    auto *modeRow = new QHBoxLayout;
-    modeRow->setSpacing(8);
-    modeRow->addWidget(m_colorMode, 1);
-    modeRow->addWidget(m_whiteMode, 1);
-    m_controlsLayout->addLayout(modeRow);
-
-    m_colorBox = new QWidget;
-    auto *colorRow = new QHBoxLayout(m_colorBox);
-    colorRow->setContentsMargins(0, 0, 0, 0);
-    colorRow->setSpacing(16);
-    m_wheel = new ColorWheel;
-    m_wheel->setObjectName(QStringLiteral("light-wheel"));
     m_swatch = new ColorSwatch;
     m_swatch->setObjectName(QStringLiteral("light-swatch"));
-    colorRow->addStretch(1);
-    colorRow->addWidget(m_wheel);
-    colorRow->addWidget(m_swatch, 0, Qt::AlignVCenter);
-    colorRow->addStretch(1);
-    m_controlsLayout->addWidget(m_colorBox);
+    auto *side = new QVBoxLayout;
+    side->setSpacing(8);
+    side->addWidget(m_colorMode);
+    side->addWidget(m_whiteMode);
+    side->addStretch(1);
+    side->addWidget(m_swatch, 0, Qt::AlignHCenter);
+    side->addStretch(1);
+
+    m_colorBox = new QWidget;
+    auto *colorLayout = new QHBoxLayout(m_colorBox);
+    colorLayout->setContentsMargins(0, 0, 0, 0);
+    m_wheel = new ColorWheel;
+    m_wheel->setObjectName(QStringLiteral("light-wheel"));
+    colorLayout->addWidget(m_wheel);
 
     m_whiteBox = new QWidget;
-    auto *whiteRow = new QHBoxLayout(m_whiteBox);
-    whiteRow->setContentsMargins(0, 8, 0, 8);
-    whiteRow->setSpacing(8);
+    m_whiteBox->setFixedHeight(ColorWheel::kSize + 2 * ColorWheel::kMargin);
+    auto *whiteLayout = new QVBoxLayout(m_whiteBox);
+    whiteLayout->setContentsMargins(0, 0, 0, 0);
+    whiteLayout->setSpacing(6);
     m_temperature = new PopupSlider(153, 500);
     m_temperature->setObjectName(QStringLiteral("temperature-slider"));
     m_temperature->setColor(QColor(0xFF, 0xC8, 0x7A));
-    whiteRow->addWidget(makeLabel(QStringLiteral("Cool"), 12, QFont::DemiBold, kFaintText));
-    whiteRow->addWidget(m_temperature, 1);
-    whiteRow->addWidget(makeLabel(QStringLiteral("Warm"), 12, QFont::DemiBold, kFaintText));
-    m_controlsLayout->addWidget(m_whiteBox);
+    auto *ends = new QHBoxLayout;
+    ends->addWidget(makeLabel(QStringLiteral("Cool"), 12, QFont::DemiBold, kFaintText));
+    ends->addStretch(1);
+    ends->addWidget(makeLabel(QStringLiteral("Warm"), 12, QFont::DemiBold, kFaintText));
+    whiteLayout->addStretch(1);
+    whiteLayout->addWidget(m_temperature);
+    whiteLayout->addLayout(ends);
+    whiteLayout->addStretch(1);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(14);
+    top->addWidget(m_colorBox, 1);
+    top->addWidget(m_whiteBox, 1);
+    top->addLayout(side);
+    m_controlsLayout->addLayout(top);
 
     m_brightness = new PopupSlider(0, 100);
     m_brightness->setObjectName(QStringLiteral("level-slider"));
@@ -197,6 +208,7 @@ void LightPopup::refresh()
     const bool boxesChange = m_colorBox->isHidden() != m_view.whiteMode;
     m_colorBox->setVisible(!m_view.whiteMode);
     m_whiteBox->setVisible(m_view.whiteMode);
+    m_swatch->setVisible(!m_view.whiteMode);
     m_wheel->setKnob(m_view.hue, m_view.saturation);
     m_swatch->setColor(rgb100Color(hsvToRgb100(m_view.hue, m_view.saturation, m_view.brightness)));
     if (!m_temperature->isDragging())

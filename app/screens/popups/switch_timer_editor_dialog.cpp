@@ -46,6 +46,7 @@ SwitchTimerEditorDialog::SwitchTimerEditorDialog(Inputs inputs, GatewayClient &c
     for (const QString &code : SwitchTimerDraft::dayCodes()) {
         auto *chip = new PopupButton(SwitchTimerDraft::dayName(code), PopupButton::Shape::Pill);
         chip->setObjectName(QStringLiteral("day-") + code);
+        chip->setFill(kAccent);
         chip->setMinimumWidth(52);
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(chip, &QAbstractButton::clicked, this, [this, code] { selectDay(code); });

@@ -27,15 +27,16 @@ class ProgressRing;
 class SwitchTimerEditorDialog final : public ControlPopup {
     Q_OBJECT
 public:
+    // The "= {}" lets callers leave out what they do not need.
     struct Inputs {
-        QString objectId;
-        QString label;
-        QList<SwitchScheduleTimer> timers;
+        QString objectId = {};
+        QString label = {};
+        QList<SwitchScheduleTimer> timers = {};
         bool shutterMode = false;
         // The newest timers of the object arrive here; may be none.
         const LiveValueStore *liveValues = nullptr;
         // Receives the list as the gateway saved it.
-        std::function<void(const QList<SwitchScheduleTimer> &)> onSaved;
+        std::function<void(const QList<SwitchScheduleTimer> &)> onSaved = {};
     };
 
     SwitchTimerEditorDialog(Inputs inputs, GatewayClient &client, QWidget *parent = nullptr);

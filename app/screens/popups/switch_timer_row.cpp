@@ -162,7 +162,9 @@ QWidget *SwitchTimerRow::shutterColumn(const SwitchScheduleTimer &timer, Side si
     mode->setStyleSheet(QStringLiteral(
         "QComboBox { background: #333338; color: white; border: 1px solid rgba(255,255,255,60);"
         " border-radius: 8px; padding: 0 12px; font-size: 14px; }"
-        "QComboBox::drop-down { border: none; width: 24px; }"
+        "QComboBox::drop-down { border: none; width: 28px; }"
+        "QComboBox::down-arrow { image: none; width: 0; height: 0; border-left: 6px solid transparent;"
+        " border-right: 6px solid transparent; border-top: 7px solid rgba(255,255,255,170); }"
         "QComboBox QAbstractItemView { background: #333338; color: white; selection-background-color: #5A3FF0;"
         " outline: none; font-size: 15px; }"
         "QComboBox QAbstractItemView::item { min-height: 40px; padding: 0 12px; }"));
