@@ -5,6 +5,9 @@
 #include "screens/popups/lutron_shutter_popup.h"
 #include "screens/popups/popup_button.h"
 #include "screens/popups/zigbee_light_popup.h"
+#include "services/actions/integration_light_state.h"
+#include "services/demo/demo_gateway_client.h"
+#include "services/live/live_value_store.h"
 
 #include <QLabel>
 #include <QTest>
@@ -116,6 +119,7 @@ private Q_SLOTS:
     void refusedCommandIsShownAndPutBack_data();
     void refusedCommandIsShownAndPutBack();
     void unlinkedLightsSaySoAndSendNothing();
+    void demoLightsReportWhatWasSet();
 };
 
 void TestIntegrationLightPopups::commandOnTheWire_data()
@@ -316,6 +320,40 @@ void TestIntegrationLightPopups::unlinkedLightsSaySoAndSendNothing()
     QTest::qWait(30);
     QCOMPARE(f.gateway.requestCount(kIntegrationPath), 0);
     QCOMPARE(f.gateway.requestCount(kZigbeePath), 0);
+}
+
+void TestIntegrationLightPopups::demoLightsReportWhatWasSet()
+{
+    DemoGatewayTiming timing{std::chrono::hours(1)};
+    std::unique_ptr<DemoGatewayClient> demo = run(DemoGatewayClient::open(GatewayContext::standard(), timing));
+    LiveValueStore store;
+    store.seed(demo->project(), true, false);
+    store.applySnapshot(run(demo->fetchInitialSnapshot()));
+    const auto systemValue = [&demo](const QString &id) {
+        return snapshotSystemValues(run(demo->fetchInitialSnapshot())).value(id);
+    };
+
+    IntegrationLevelPopup desk(IntegrationLevelPopup::Protocol::Hue, *store.object("home-lights-hue-desk"), *demo);
+    desk.show();
+    run(desk.release(30));
+    QCOMPARE(systemValue("hue.desk.brightness"), QJsonValue(30));
+    LutronShutterPopup shade(*store.object("home-lights-lutron-bay"), *demo);
+    run(shade.release(25));
+    QCOMPARE(systemValue("lutron.bay.level"), QJsonValue(25));
+
+    ZigbeeLightPopup reading(*store.object("home-lights-zigbee-reading"), *demo, store.systemValues());
+    QVERIFY(!reading.isLoading()); // the demo's values are all there
+    reading.updateFromWheel(QPointF(0, 100)); // cyan
+    run(reading.sendPower(true));
+    QCOMPARE(systemValue("zigbee.reading.state"), QJsonValue(true));
+    QCOMPARE(systemValue("zigbee.reading.color").toObject().value("r"), QJsonValue(0));
+    QVERIFY(reading.errorText().isEmpty());
+
+    // Opened again, the light shows what it was set to.
+    store.applySnapshot(run(demo->fetchInitialSnapshot()));
+    ZigbeeLightPopup again(*store.object("home-lights-zigbee-reading"), *demo, store.systemValues());
+    QVERIFY(again.view().on);
+    QCOMPARE(again.view().hue, 180.0);
 }
 
 QTEST_MAIN(TestIntegrationLightPopups)

@@ -151,6 +151,18 @@ void ControlPopup::setTitleStyle(int pixelSize, int weight, const QColor &color)
     m_title->setPalette(palette);
 }
 
+QVBoxLayout *ControlPopup::footer()
+{
+    if (!m_footer) {
+        m_footer = new QVBoxLayout;
+        m_footer->setContentsMargins(0, 0, 0, 0);
+        m_footer->setSpacing(kSpacing);
+        // Below the error line, which then sits between the content and its buttons.
+        m_cardLayout->insertLayout(m_cardLayout->indexOf(m_error) + 1, m_footer);
+    }
+    return m_footer;
+}
+
 QString ControlPopup::errorText() const
 {
     return m_error->text();
@@ -184,6 +196,8 @@ int ControlPopup::wantedCardHeight(int cardWidth) const
     int height = margins.top() + margins.bottom() + 44;
     const int bodyHeight = m_body->hasHeightForWidth() ? m_body->heightForWidth(inner) : m_body->sizeHint().height();
     height += m_cardLayout->spacing() + bodyHeight;
+    if (m_footer)
+        height += m_cardLayout->spacing() + m_footer->sizeHint().height();
     if (m_error->isVisible())
         height += m_cardLayout->spacing() + m_error->heightForWidth(inner);
     return height;

@@ -45,6 +45,8 @@ protected:
 
     // The controls go here, top to bottom.
     QVBoxLayout *body() const { return m_body; }
+    // Controls that stay in view below the scrolling body (a save button).
+    QVBoxLayout *footer();
     void setTitleIcon(PopupIcon icon);
     void setTitleStyle(int pixelSize, int weight, const QColor &color);
     // A new error replaces the old one; an empty text clears the line.
@@ -80,6 +82,7 @@ private:
     QWidget *m_bodyWidget = nullptr;
     QVBoxLayout *m_body = nullptr;
     QLabel *m_error = nullptr;
+    QVBoxLayout *m_footer = nullptr;
     std::function<void()> m_sessionExpired;
     QPointer<ControlPopup> m_child;
 };

@@ -56,6 +56,7 @@ SwitchTimerEditorDialog::SwitchTimerEditorDialog(Inputs inputs, GatewayClient &c
     body()->addLayout(days);
 
     m_list = new QWidget;
+    m_list->setStyleSheet(SwitchTimerRow::listStyleSheet());
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(8);
@@ -88,13 +89,13 @@ SwitchTimerEditorDialog::SwitchTimerEditorDialog(Inputs inputs, GatewayClient &c
     tools->setSpacing(6);
     for (PopupButton *button : {m_add, m_copy, m_paste, m_deleteAll})
         tools->addWidget(button, 1);
-    body()->addLayout(tools);
+    footer()->addLayout(tools);
     auto *saveRow = new QHBoxLayout;
     saveRow->setSpacing(8);
     saveRow->addStretch(1);
     saveRow->addWidget(m_spinner);
     saveRow->addWidget(m_save);
-    body()->addLayout(saveRow);
+    footer()->addLayout(saveRow);
 
     connect(m_add, &QAbstractButton::clicked, this, [this] { edit([this] { m_draft.add(); }); });
     connect(m_copy, &QAbstractButton::clicked, this, [this] {
@@ -148,6 +149,7 @@ void SwitchTimerEditorDialog::rebuildList()
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(56);
         m_listLayout->addWidget(empty);
+        empty->show();
     }
     for (const SwitchScheduleTimer &timer : timers) {
         auto *row = new SwitchTimerRow(timer, m_draft.isShutterMode());
@@ -173,6 +175,8 @@ void SwitchTimerEditorDialog::rebuildList()
                     m_draft.setOffset(id, side, minutes);
                 });
         m_listLayout->addWidget(row);
+        // Shown now rather than at the next turn, so the card is sized for it.
+        row->show();
     }
     refreshTools();
     relayout();

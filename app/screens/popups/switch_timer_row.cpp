@@ -2,6 +2,7 @@
 
 #include "rendering/bundled_fonts.h"
 #include "screens/popups/popup_button.h"
+#include "screens/popups/popup_icons.h"
 #include "screens/popups/popup_palette.h"
 #include "screens/popups/time_picker.h"
 
@@ -47,6 +48,23 @@ protected:
         painter.setPen(QPen(kText, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF c = circle.center();
         painter.drawPolyline(QPolygonF{c + QPointF(-5, 0), c + QPointF(-1.5, 3.5), c + QPointF(5, -3.5)});
+    }
+};
+
+// A drop-down whose arrow is drawn like the popups' other symbols.
+class ModeBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal side = 16;
+        paintPopupIcon(painter, PopupIcon::ArrowDown,
+                       QRectF(width() - side - 10, (height() - side) / 2, side, side), kFaintText);
     }
 };
 
@@ -114,6 +132,18 @@ SwitchTimerRow::SwitchTimerRow(const SwitchScheduleTimer &timer, bool shutterMod
     connect(remove, &QAbstractButton::clicked, this, [this, id] { Q_EMIT removeRequested(id); });
 }
 
+QString SwitchTimerRow::listStyleSheet()
+{
+    return QStringLiteral(
+        "QComboBox { background: #333338; color: white; border: 1px solid rgba(255,255,255,60);"
+        " border-radius: 8px; padding: 0 12px; font-size: 14px; }"
+        "QComboBox::drop-down { border: none; width: 28px; }"
+        "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
+        "QComboBox QAbstractItemView { background: #333338; color: white; selection-background-color: #5A3FF0;"
+        " outline: none; font-size: 15px; }"
+        "QComboBox QAbstractItemView::item { min-height: 40px; padding: 0 12px; }");
+}
+
 void SwitchTimerRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -154,20 +184,11 @@ QWidget *SwitchTimerRow::shutterColumn(const SwitchScheduleTimer &timer, Side si
     layout->addWidget(label(from ? QStringLiteral("Open") : QStringLiteral("Close"), 12, QFont::DemiBold, kFaintText),
                       0, Qt::AlignHCenter);
 
-    auto *mode = new QComboBox;
+    auto *mode = new ModeBox;
     mode->setObjectName(QStringLiteral("switch-timer-") + timer.id() + QLatin1Char('-') + sideName +
                         QStringLiteral("-mode"));
     mode->setView(new QListView(mode));
     mode->setFixedHeight(40);
-    mode->setStyleSheet(QStringLiteral(
-        "QComboBox { background: #333338; color: white; border: 1px solid rgba(255,255,255,60);"
-        " border-radius: 8px; padding: 0 12px; font-size: 14px; }"
-        "QComboBox::drop-down { border: none; width: 28px; }"
-        "QComboBox::down-arrow { image: none; width: 0; height: 0; border-left: 6px solid transparent;"
-        " border-right: 6px solid transparent; border-top: 7px solid rgba(255,255,255,170); }"
-        "QComboBox QAbstractItemView { background: #333338; color: white; selection-background-color: #5A3FF0;"
-        " outline: none; font-size: 15px; }"
-        "QComboBox QAbstractItemView::item { min-height: 40px; padding: 0 12px; }"));
     for (int i = 0; i < SwitchTimerDraft::modes().size(); ++i)
         mode->addItem(kModeNames[i], SwitchTimerDraft::modes().at(i));
     const QString current = from ? timer.fromMode() : timer.toMode();

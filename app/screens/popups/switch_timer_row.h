@@ -26,6 +26,10 @@ public:
 
     QString timerId() const { return m_id; }
 
+    // The look of the rows' drop-downs: set once on the list that holds the
+    // rows, as a style sheet on each drop-down costs a style of its own.
+    static QString listStyleSheet();
+
 Q_SIGNALS:
     void enabledToggled(const QString &id);
     void removeRequested(const QString &id);

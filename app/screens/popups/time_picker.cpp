@@ -15,7 +15,7 @@ namespace tamsorel {
 namespace {
 using namespace popup_palette;
 
-constexpr int kArrowHeight = 30;
+constexpr int kArrowHeight = 27;
 constexpr int kColonWidth = 14;
 // Finger travel that rolls a number by one.
 constexpr qreal kDragStep = 14;

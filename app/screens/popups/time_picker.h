@@ -26,7 +26,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     static constexpr int kWidth = 128;
-    static constexpr int kHeight = 104;
+    static constexpr int kHeight = 96;
 
 Q_SIGNALS:
     void timeChanged(const QString &time);
