@@ -218,6 +218,7 @@ void TestIntegrationLightPopups::lightStartsFromLiveValuesWithoutAsking()
     QCOMPARE(popup.view().colorTemp, 200.0);
     QVERIFY(popup.findChild<PopupButton *>("state-on")->isSelected());
     QCOMPARE(labelText(popup, "light-brightness"), QStringLiteral("40%"));
+    QCOMPARE(labelText(popup, "light-temperature"), QStringLiteral("5000 K"));
     QTest::qWait(30);
     QCOMPARE(f.gateway.requestCount("/api/client/system-values"), 0);
 }

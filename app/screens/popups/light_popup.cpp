@@ -86,6 +86,11 @@ LightPopup::LightPopup(const QString &title, const SmartObject &object, GatewayC
     ends->addStretch(1);
     ends->addWidget(makeLabel(QStringLiteral("Warm"), 12, QFont::DemiBold, kFaintText));
     whiteLayout->addStretch(1);
+    m_temperatureLabel = makeLabel(QString(), 30, QFont::Bold, kText);
+    m_temperatureLabel->setObjectName(QStringLiteral("light-temperature"));
+    m_temperatureLabel->setAlignment(Qt::AlignHCenter);
+    whiteLayout->addWidget(m_temperatureLabel);
+    whiteLayout->addSpacing(8);
     whiteLayout->addWidget(m_temperature);
     whiteLayout->addLayout(ends);
     whiteLayout->addStretch(1);
@@ -213,6 +218,8 @@ void LightPopup::refresh()
     m_swatch->setColor(rgb100Color(hsvToRgb100(m_view.hue, m_view.saturation, m_view.brightness)));
     if (!m_temperature->isDragging())
         m_temperature->setValue(m_view.colorTemp);
+    // Kelvin is what people know a white by; the light takes mired.
+    m_temperatureLabel->setText(QString::number(std::lround(1e6 / m_view.colorTemp / 50) * 50) + QStringLiteral(" K"));
     if (!m_brightness->isDragging())
         m_brightness->setValue(m_view.brightness);
     m_brightnessLabel->setText(QString::number(std::lround(m_view.brightness)) + QStringLiteral("%"));

@@ -95,6 +95,7 @@ private:
     ColorWheel *m_wheel = nullptr;
     ColorSwatch *m_swatch = nullptr;
     PopupSlider *m_temperature = nullptr;
+    QLabel *m_temperatureLabel = nullptr;
     PopupSlider *m_brightness = nullptr;
     QLabel *m_brightnessLabel = nullptr;
 };
