@@ -75,6 +75,7 @@ private Q_SLOTS:
     void shutterSidesChooseTimeOrSunEvent();
     void timersArrivingWhileOpen();
     void configureTimeOpensTheEditorOverItsPopup();
+    void timePickerWrapsAndRolls();
 };
 
 void TestSwitchTimerEditor::editsAreSavedAsOneList()
@@ -250,6 +251,27 @@ void TestSwitchTimerEditor::configureTimeOpensTheEditorOverItsPopup()
     shutter.show();
     QTest::mouseClick(shutter.findChild<ConfigureTimeButton *>(), Qt::LeftButton);
     QVERIFY(shutter.findChild<SwitchTimerEditorDialog *>()->draft().isShutterMode());
+}
+
+void TestSwitchTimerEditor::timePickerWrapsAndRolls()
+{
+    TimePicker picker(QStringLiteral("23:59"));
+    QStringList reported;
+    connect(&picker, &TimePicker::timeChanged, [&reported](const QString &time) { reported << time; });
+    picker.step(TimePicker::Part::Hour, 1);
+    picker.step(TimePicker::Part::Minute, 1);
+    QCOMPARE(picker.time(), QStringLiteral("00:00"));
+    picker.setTime(QStringLiteral("not a time"));
+    QCOMPARE(picker.time(), QStringLiteral("00:00"));
+    // A finger dragging the minutes up by three steps, then back down by five.
+    picker.show();
+    const QPoint digits(TimePicker::kWidth - 20, TimePicker::kHeight / 2);
+    QTest::mousePress(&picker, Qt::LeftButton, {}, digits);
+    QTest::mouseMove(&picker, digits - QPoint(0, 45));
+    QTest::mouseMove(&picker, digits + QPoint(0, 30));
+    QTest::mouseRelease(&picker, Qt::LeftButton, {}, digits + QPoint(0, 30));
+    QCOMPARE(picker.time(), QStringLiteral("00:58"));
+    QCOMPARE(reported, (QStringList{"00:59", "00:00", "00:03", "00:58"}));
 }
 
 QTEST_MAIN(TestSwitchTimerEditor)

@@ -240,6 +240,10 @@ QCoro::Task<> SwitchTimerEditorDialog::save()
         refreshTools();
         co_return;
     }
+    // The saved list comes back through the live values too; the editor is
+    // done with them.
+    if (m_inputs.liveValues)
+        disconnect(m_inputs.liveValues, nullptr, this, nullptr);
     if (m_inputs.onSaved)
         m_inputs.onSaved(*saved);
     accept();

@@ -148,6 +148,13 @@ void TimePicker::mouseReleaseEvent(QMouseEvent *)
     update();
 }
 
+void TimePicker::hideEvent(QHideEvent *event)
+{
+    m_repeat.stop();
+    m_pressedZone = Zone::None;
+    QWidget::hideEvent(event);
+}
+
 void TimePicker::repeat()
 {
     if (m_pressedZone != Zone::Up && m_pressedZone != Zone::Down) {

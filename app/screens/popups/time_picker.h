@@ -36,6 +36,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // A press that never sees its release (the row went) stops repeating.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum class Zone { None, Up, Digits, Down };
