@@ -9,11 +9,16 @@
 #include "screens/popups/control_popup.h"
 #include "screens/popups/dimmer_popup.h"
 #include "screens/popups/fan_popup.h"
+#include "screens/popups/hue_light_popup.h"
 #include "screens/popups/hvac_popup.h"
+#include "screens/popups/integration_level_popup.h"
+#include "screens/popups/lutron_shutter_popup.h"
 #include "screens/popups/popup_slider.h"
 #include "screens/popups/rgb_popup.h"
 #include "screens/popups/shutter_popup.h"
 #include "screens/popups/switch_popup.h"
+#include "screens/popups/switch_timer_editor_dialog.h"
+#include "screens/popups/zigbee_light_popup.h"
 #include "services/demo/demo_gateway_client.h"
 #include "services/live/live_value_store.h"
 
@@ -72,6 +77,35 @@ const std::vector<Kind> &kinds()
         {"curtain", [](Demo &d) { return new ShutterPopup(d.object("home-living-curtain-east"), *d.client); }},
         {"hvac", [](Demo &d) { return new HvacPopup(d.object("home-living-hvac"), *d.client); }},
         {"fan", [](Demo &d) { return new FanPopup(d.object("home-kitchen-hood"), *d.client, [](double) {}); }},
+        {"hue-light",
+         [](Demo &d) { return new HueLightPopup(d.object("home-lights-hue-lounge"), *d.client, d.store.systemValues()); }},
+        {"hue-level",
+         [](Demo &d) {
+             return new IntegrationLevelPopup(IntegrationLevelPopup::Protocol::Hue, d.object("home-lights-hue-desk"),
+                                              *d.client);
+         }},
+        {"lutron-level",
+         [](Demo &d) {
+             return new IntegrationLevelPopup(IntegrationLevelPopup::Protocol::Lutron,
+                                              d.object("home-lights-lutron-washer"), *d.client);
+         }},
+        {"lutron-shade", [](Demo &d) { return new LutronShutterPopup(d.object("home-lights-lutron-bay"), *d.client); }},
+        {"zigbee-light",
+         [](Demo &d) {
+             return new ZigbeeLightPopup(d.object("home-lights-zigbee-reading"), *d.client, d.store.systemValues());
+         }},
+        {"timer-editor",
+         [](Demo &d) {
+             const SmartObject lantern = d.object("home-lights-porch-lantern");
+             return new SwitchTimerEditorDialog({lantern.id(), lantern.label(), lantern.switchScheduleTimers()},
+                                                *d.client);
+         }},
+        {"shutter-timer-editor",
+         [](Demo &d) {
+             const SmartObject blind = d.object("home-lights-pergola-blind");
+             return new SwitchTimerEditorDialog({blind.id(), blind.label(), blind.switchScheduleTimers(), true},
+                                                *d.client);
+         }},
     };
     return list;
 }
@@ -99,7 +133,7 @@ void BM_OpenPopup(benchmark::State &state)
     }
     state.SetLabel(kind.name);
 }
-BENCHMARK(BM_OpenPopup)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OpenPopup)->DenseRange(0, 13)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void moveTo(QWidget *target, QPointF point, QEvent::Type type)
 {

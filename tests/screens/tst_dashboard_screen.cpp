@@ -6,6 +6,8 @@
 #include "rendering/popup_page_overlay.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/popups/dashboard_device_popups.h"
+#include "screens/popups/popup_button.h"
+#include "screens/popups/switch_timer_editor_dialog.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/call_status_icon.h"
 #include "screens/widgets/connection_lost_banner.h"
@@ -15,6 +17,7 @@
 #include "screens/widgets/zoomable_canvas_area.h"
 #include "services/demo/demo_gateway_client.h"
 #include "services/live/live_value_feed.h"
+#include "services/live/live_value_store.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void saysSoForAProjectWithoutPages();
     void tellsThatDeviceControlsComeLater();
     void opensAControlPopupAndClosesItWhenItGoes();
+    void integrationLightsAndTimersOnTheDemo();
     void aTappedPageButtonChangesThePage();
     void followsRemoteUiCommands();
     void followsRemoteNavigationOfOtherPanels();
@@ -94,7 +98,7 @@ void TestDashboardScreen::appliesTheProjectAndShowsTheStartPage()
 
     // The header lists Home's sub-pages, popup pages left out, the first one selected.
     const QList<PageTab *> tabs = screen->header()->findChildren<PageTab *>();
-    QCOMPARE(tabs.size(), 5);
+    QCOMPARE(tabs.size(), 6);
     QCOMPARE(tabs.first()->text(), QStringLiteral("Overview"));
     QVERIFY(tabs.first()->isChecked());
     QVERIFY(!tabs.at(1)->isChecked());
@@ -331,12 +335,12 @@ void TestDashboardScreen::tellsThatDeviceControlsComeLater()
     navigator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&navigator));
     PopupRequest request;
-    request.kind = PopupKind::HueLevel;
-    request.object = SmartObject::fromJson(QJsonObject{{QStringLiteral("id"), QStringLiteral("lamp")},
-                                                       {QStringLiteral("type"), QStringLiteral("dimmer")},
-                                                       {QStringLiteral("label"), QStringLiteral("Kitchen light")}});
+    request.kind = PopupKind::Camera;
+    request.object = SmartObject::fromJson(QJsonObject{{QStringLiteral("id"), QStringLiteral("cam")},
+                                                       {QStringLiteral("type"), QStringLiteral("camera")},
+                                                       {QStringLiteral("label"), QStringLiteral("Gate camera")}});
     screen->openPopup(request);
-    QCOMPARE(navigator.currentMessage(), QStringLiteral("Kitchen light: this control is not available yet"));
+    QCOMPARE(navigator.currentMessage(), QStringLiteral("Gate camera: this control is not available yet"));
 }
 
 void TestDashboardScreen::opensAControlPopupAndClosesItWhenItGoes()
@@ -361,6 +365,50 @@ void TestDashboardScreen::opensAControlPopupAndClosesItWhenItGoes()
     QVERIFY(navigator.currentMessage().isEmpty());
     navigator.replaceAll(new QWidget);
     QTRY_VERIFY(!popup);
+}
+
+void TestDashboardScreen::integrationLightsAndTimersOnTheDemo()
+{
+    RootNavigator navigator;
+    DashboardScreen *screen = openDashboard(QStringLiteral("Home/Smart lights")).release();
+    navigator.push(screen);
+    navigator.resize(800, 480);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-lights"));
+    const auto tap = [screen](const char *id) {
+        QWidget *area = screen->canvas()->objectArea(QString::fromLatin1(id));
+        QVERIFY2(area, id);
+        QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+    };
+    const std::pair<const char *, const char *> popups[] = {
+        {"home-lights-hue-lounge", "hue-light-popup"},
+        {"home-lights-hue-desk", "hue-level-popup"},
+        {"home-lights-lutron-washer", "lutron-level-popup"},
+        {"home-lights-lutron-bay", "lutron-shutter-popup"},
+        {"home-lights-zigbee-reading", "zigbee-light-popup"},
+    };
+    for (const auto &[objectId, popupName] : popups) {
+        tap(objectId);
+        QPointer<QDialog> popup = screen->findChild<QDialog *>(QString::fromLatin1(popupName));
+        QVERIFY2(popup && popup->isVisible(), popupName);
+        QVERIFY(navigator.currentMessage().isEmpty());
+        popup->reject();
+        QTRY_VERIFY(!popup);
+    }
+
+    // A saved timer list is on the page's object at once.
+    tap("home-lights-porch-lantern");
+    auto *popup = screen->findChild<QDialog *>(QStringLiteral("switch-popup"));
+    QVERIFY(popup);
+    QTest::mouseClick(popup->findChild<PopupButton *>(QStringLiteral("configure-time")), Qt::LeftButton);
+    auto *editor = popup->findChild<SwitchTimerEditorDialog *>();
+    QVERIFY(editor);
+    QTest::mouseClick(editor->findChild<PopupButton *>(QStringLiteral("timer-add")), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<PopupButton *>(QStringLiteral("timer-save")), Qt::LeftButton);
+    QTRY_COMPARE(screen->liveValues().object(QStringLiteral("home-lights-porch-lantern"))->switchScheduleTimers().size(),
+                 3);
+    QTRY_VERIFY(!popup->findChild<SwitchTimerEditorDialog *>());
 }
 
 void TestDashboardScreen::aTappedPageButtonChangesThePage()

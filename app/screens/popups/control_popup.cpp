@@ -151,6 +151,18 @@ void ControlPopup::setTitleStyle(int pixelSize, int weight, const QColor &color)
     m_title->setPalette(palette);
 }
 
+QVBoxLayout *ControlPopup::footer()
+{
+    if (!m_footer) {
+        m_footer = new QVBoxLayout;
+        m_footer->setContentsMargins(0, 0, 0, 0);
+        m_footer->setSpacing(kSpacing);
+        // Below the error line, which then sits between the content and its buttons.
+        m_cardLayout->insertLayout(m_cardLayout->indexOf(m_error) + 1, m_footer);
+    }
+    return m_footer;
+}
+
 QString ControlPopup::errorText() const
 {
     return m_error->text();
@@ -184,6 +196,8 @@ int ControlPopup::wantedCardHeight(int cardWidth) const
     int height = margins.top() + margins.bottom() + 44;
     const int bodyHeight = m_body->hasHeightForWidth() ? m_body->heightForWidth(inner) : m_body->sizeHint().height();
     height += m_cardLayout->spacing() + bodyHeight;
+    if (m_footer)
+        height += m_cardLayout->spacing() + m_footer->sizeHint().height();
     if (m_error->isVisible())
         height += m_cardLayout->spacing() + m_error->heightForWidth(inner);
     return height;
@@ -213,6 +227,21 @@ void ControlPopup::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     placeCard();
+    if (m_child)
+        m_child->setGeometry(rect());
+}
+
+void ControlPopup::openChild(ControlPopup *child)
+{
+    if (m_child)
+        m_child->reject();
+    m_child = child;
+    child->setParent(this, Qt::Widget);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setGeometry(rect());
+    child->show();
+    child->raise();
+    child->setFocus();
 }
 
 void ControlPopup::paintEvent(QPaintEvent *)
@@ -228,7 +257,8 @@ void ControlPopup::paintEvent(QPaintEvent *)
 void ControlPopup::mousePressEvent(QMouseEvent *event)
 {
     if (!m_card->geometry().contains(event->position().toPoint())) {
-        reject();
+        if (closesOnBackdropTap())
+            reject();
         return;
     }
     QDialog::mousePressEvent(event);

@@ -4,6 +4,7 @@
 #include "services/actions/control_write.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -32,6 +33,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Shows another popup over this one (the timer editor over its switch),
+    // covering it and going with it.
+    void openChild(ControlPopup *child);
+
     // The object's label, or the popup's own title when it has none.
     static QString titleFor(const SmartObject &object, const QString &fallback);
 
@@ -40,6 +45,8 @@ protected:
 
     // The controls go here, top to bottom.
     QVBoxLayout *body() const { return m_body; }
+    // Controls that stay in view below the scrolling body (a save button).
+    QVBoxLayout *footer();
     void setTitleIcon(PopupIcon icon);
     void setTitleStyle(int pixelSize, int weight, const QColor &color);
     // A new error replaces the old one; an empty text clears the line.
@@ -53,6 +60,10 @@ protected:
                              QWidget *parent = nullptr);
     // Two state buttons side by side with equal widths.
     static QHBoxLayout *pairRow(PopupButton *first, PopupButton *second);
+
+    // A tap beside the card closes the popup, unless it holds work that
+    // only its own buttons may end.
+    virtual bool closesOnBackdropTap() const { return true; }
 
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -71,7 +82,9 @@ private:
     QWidget *m_bodyWidget = nullptr;
     QVBoxLayout *m_body = nullptr;
     QLabel *m_error = nullptr;
+    QVBoxLayout *m_footer = nullptr;
     std::function<void()> m_sessionExpired;
+    QPointer<ControlPopup> m_child;
 };
 
 } // namespace tamsorel

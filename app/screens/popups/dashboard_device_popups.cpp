@@ -2,11 +2,16 @@
 
 #include "screens/popups/dimmer_popup.h"
 #include "screens/popups/fan_popup.h"
+#include "screens/popups/hue_light_popup.h"
 #include "screens/popups/hvac_popup.h"
+#include "screens/popups/integration_level_popup.h"
+#include "screens/popups/lutron_shutter_popup.h"
 #include "screens/popups/rgb_popup.h"
 #include "screens/popups/shutter_popup.h"
 #include "screens/popups/switch_popup.h"
+#include "screens/popups/zigbee_light_popup.h"
 #include "screens/root_navigator.h"
+#include "services/live/live_value_store.h"
 
 #include <QDialog>
 
@@ -14,6 +19,13 @@
 #include <utility>
 
 namespace tamsorel {
+
+namespace {
+TimerScheduleLink scheduleLink(const PopupContext &context)
+{
+    return TimerScheduleLink{&context.liveValues, context.onTimersSaved};
+}
+} // namespace
 
 DashboardDevicePopups::DashboardDevicePopups(GatewayClient &client, const LiveValueStore &liveValues,
                                              ObjectActionHost &host)
@@ -76,8 +88,8 @@ void DashboardDevicePopups::tellNotAvailable(const PopupContext &context)
 
 void DashboardDevicePopups::open(const PopupRequest &request)
 {
-    const PopupContext context{m_client, m_liveValues, m_host, RootNavigator::current(), request.object,
-                               request.onValue};
+    const PopupContext context{m_client,       m_liveValues,    m_host, RootNavigator::current(), request.object,
+                               request.onValue, request.onTimersSaved};
     switch (request.kind) {
     case PopupKind::Switch:
         return openSwitchPopup(context);
@@ -108,12 +120,12 @@ void DashboardDevicePopups::open(const PopupRequest &request)
 
 void DashboardDevicePopups::openSwitchPopup(const PopupContext &context)
 {
-    showControl(new SwitchPopup(context.object, context.client, context.onValue), context);
+    showControl(new SwitchPopup(context.object, context.client, context.onValue, scheduleLink(context)), context);
 }
 
 void DashboardDevicePopups::openDimmerPopup(const PopupContext &context)
 {
-    showControl(new DimmerPopup(context.object, context.client, context.onValue), context);
+    showControl(new DimmerPopup(context.object, context.client, context.onValue, scheduleLink(context)), context);
 }
 
 void DashboardDevicePopups::openRgbPopup(const PopupContext &context)
@@ -123,7 +135,7 @@ void DashboardDevicePopups::openRgbPopup(const PopupContext &context)
 
 void DashboardDevicePopups::openShutterPopup(const PopupContext &context)
 {
-    showControl(new ShutterPopup(context.object, context.client), context);
+    showControl(new ShutterPopup(context.object, context.client, scheduleLink(context)), context);
 }
 
 void DashboardDevicePopups::openHvacPopup(const PopupContext &context)
@@ -143,27 +155,29 @@ void DashboardDevicePopups::openCameraPopup(const PopupContext &context)
 
 void DashboardDevicePopups::openZigbeeLightPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new ZigbeeLightPopup(context.object, context.client, context.liveValues.systemValues()), context);
 }
 
 void DashboardDevicePopups::openHueLightPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new HueLightPopup(context.object, context.client, context.liveValues.systemValues()), context);
 }
 
 void DashboardDevicePopups::openHueLevelPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new IntegrationLevelPopup(IntegrationLevelPopup::Protocol::Hue, context.object, context.client),
+                context);
 }
 
 void DashboardDevicePopups::openLutronLevelPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(
+        new IntegrationLevelPopup(IntegrationLevelPopup::Protocol::Lutron, context.object, context.client), context);
 }
 
 void DashboardDevicePopups::openLutronShutterPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    showControl(new LutronShutterPopup(context.object, context.client), context);
 }
 
 } // namespace tamsorel

@@ -26,13 +26,13 @@ double percent(double value)
 } // namespace
 
 DimmerPopup::DimmerPopup(const SmartObject &object, GatewayClient &client, std::function<void(double)> onValue,
-                         QWidget *parent)
+                         TimerScheduleLink schedule, QWidget *parent)
     : ControlPopup(titleFor(object, QStringLiteral("Dimmer Light")), 360, parent), m_object(object), m_client(client),
       m_onValue(std::move(onValue))
 {
     setObjectName(QStringLiteral("dimmer-popup"));
     m_draft = object.displayValue() ? percent(*object.displayValue()) : 100;
-    m_confirmed = m_draft;
+    m_confirmed.reset(m_draft);
     m_throttle = new DragThrottle([this](double value) { writeBrightness(value); }, Clock::system(),
                                   DragThrottle::kDefaultInterval, this);
 
@@ -69,6 +69,8 @@ DimmerPopup::DimmerPopup(const SmartObject &object, GatewayClient &client, std::
     stateRow->addWidget(m_off, 1);
     body()->addLayout(stateRow);
 
+    if (object.timeSchedule())
+        body()->addWidget(new ConfigureTimeButton(this, object, client, std::move(schedule), false));
     connect(m_slider, &PopupSlider::moved, this, &DimmerPopup::dragTo);
     connect(m_slider, &PopupSlider::released, this, &DimmerPopup::release);
     connect(minus, &QAbstractButton::clicked, this, [this] { sendState(m_draft - 5 > 0, percent(m_draft - 5)); });
@@ -124,22 +126,14 @@ void DimmerPopup::release(double value)
 
 void DimmerPopup::rollBack()
 {
-    m_draft = m_confirmed;
+    m_draft = m_confirmed.confirmed();
     refresh();
-    report(m_confirmed);
-}
-
-void DimmerPopup::confirm(quint64 serial, double level)
-{
-    if (serial < m_confirmedSerial)
-        return;
-    m_confirmedSerial = serial;
-    m_confirmed = level;
+    report(m_draft);
 }
 
 QCoro::Task<> DimmerPopup::sendState(bool on, std::optional<double> brightness)
 {
-    const quint64 serial = ++m_serial;
+    const quint64 serial = m_confirmed.begin();
     const double value = brightness ? percent(*brightness) : m_draft;
     const double level = !on ? 0 : (value > 0 ? value : 1);
     m_draft = level;
@@ -179,15 +173,15 @@ QCoro::Task<> DimmerPopup::sendState(bool on, std::optional<double> brightness)
         co_return;
     if (failure) {
         showFailure(*failure);
-        if (serial == m_serial)
+        if (m_confirmed.isNewest(serial))
             rollBack();
         co_return;
     }
     if (!missing.isEmpty())
         setErrorText(missing);
     if (wrote)
-        confirm(serial, level);
-    else if (serial == m_serial)
+        m_confirmed.confirm(serial, level);
+    else if (m_confirmed.isNewest(serial))
         rollBack(); // nothing reached the gateway: show what it still has
 }
 
@@ -198,7 +192,7 @@ QCoro::Task<> DimmerPopup::writeBrightness(double value)
         setErrorText(QStringLiteral("Set a value group address for ") + subject() + QStringLiteral("."));
         co_return;
     }
-    const quint64 serial = ++m_serial;
+    const quint64 serial = m_confirmed.begin();
     QPointer<DimmerPopup> self(this);
     GatewayClient &client = m_client;
     const QString dpt = QStringLiteral("5.001");
@@ -214,13 +208,13 @@ QCoro::Task<> DimmerPopup::writeBrightness(double value)
     if (failure) {
         showFailure(*failure);
         // The finger still holding the slider decides; its release writes.
-        if (serial == m_serial && !m_slider->isDragging())
+        if (m_confirmed.isNewest(serial) && !m_slider->isDragging())
             rollBack();
         co_return;
     }
-    confirm(serial, value);
+    m_confirmed.confirm(serial, value);
     // A newer command already told the page its own level.
-    if (serial == m_serial)
+    if (m_confirmed.isNewest(serial))
         report(value <= 0 ? 0 : value);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "models/smart_object.h"
+#include "screens/popups/configure_time_button.h"
 #include "screens/popups/control_popup.h"
+#include "services/actions/confirmed_value.h"
 
 #include <QCoro/QCoroTask>
 
@@ -25,7 +27,7 @@ class DimmerPopup final : public ControlPopup {
     Q_OBJECT
 public:
     DimmerPopup(const SmartObject &object, GatewayClient &client, std::function<void(double)> onValue,
-                QWidget *parent = nullptr);
+                TimerScheduleLink schedule = {}, QWidget *parent = nullptr);
     ~DimmerPopup() override;
 
     double draftValue() const { return m_draft; }
@@ -39,7 +41,6 @@ private:
     void release(double value);
     QCoro::Task<> writeBrightness(double value);
     void rollBack();
-    void confirm(quint64 serial, double level);
     void refresh();
     void report(double level);
     QString subject() const;
@@ -49,11 +50,7 @@ private:
     std::function<void(double)> m_onValue;
     double m_draft = 100;
     // What the gateway last accepted (at first: what the page showed).
-    double m_confirmed = 100;
-    // Every write gets the next number; only the newest one may put the
-    // level back, and an older success never overrides a newer one.
-    quint64 m_serial = 0;
-    quint64 m_confirmedSerial = 0;
+    ConfirmedValue<double> m_confirmed{100};
     DragThrottle *m_throttle = nullptr;
     PopupSlider *m_slider = nullptr;
     QLabel *m_value = nullptr;

@@ -55,7 +55,7 @@ FanPopup::FanPopup(const SmartObject &object, GatewayClient &client, std::functi
     setObjectName(QStringLiteral("fan-popup"));
     setTitleIcon(PopupIcon::Fan);
     m_draft = object.displayValue() ? percent(*object.displayValue()) : 100;
-    m_confirmed = m_draft;
+    m_confirmed.reset(m_draft);
     m_throttle = new DragThrottle([this](double value) { writeSpeed(value); }, Clock::system(),
                                   DragThrottle::kDefaultInterval, this);
 
@@ -200,22 +200,14 @@ void FanPopup::release(double value)
 
 void FanPopup::rollBack()
 {
-    m_draft = m_confirmed;
+    m_draft = m_confirmed.confirmed();
     refresh();
-    report(m_confirmed);
-}
-
-void FanPopup::confirm(quint64 serial, double speed)
-{
-    if (serial < m_confirmedSerial)
-        return;
-    m_confirmedSerial = serial;
-    m_confirmed = speed;
+    report(m_draft);
 }
 
 QCoro::Task<> FanPopup::sendState(bool on, std::optional<double> speed)
 {
-    const quint64 serial = ++m_serial;
+    const quint64 serial = m_confirmed.begin();
     const double value = speed ? percent(*speed) : m_draft;
     const double level = !on ? 0 : (value > 0 ? value : 1);
     m_draft = level;
@@ -259,15 +251,15 @@ QCoro::Task<> FanPopup::sendState(bool on, std::optional<double> speed)
         co_return;
     if (failure) {
         showFailure(*failure);
-        if (serial == m_serial)
+        if (m_confirmed.isNewest(serial))
             rollBack();
         co_return;
     }
     if (!missing.isEmpty())
         setErrorText(missing);
     if (wrote)
-        confirm(serial, level);
-    else if (serial == m_serial)
+        m_confirmed.confirm(serial, level);
+    else if (m_confirmed.isNewest(serial))
         rollBack(); // nothing reached the gateway: show what it still has
 }
 
@@ -278,7 +270,7 @@ QCoro::Task<> FanPopup::writeSpeed(double value)
         setErrorText(missingSpeedAddressText());
         co_return;
     }
-    const quint64 serial = ++m_serial;
+    const quint64 serial = m_confirmed.begin();
     QPointer<FanPopup> self(this);
     GatewayClient &client = m_client;
     const QString dpt = QStringLiteral("5.001");
@@ -293,12 +285,12 @@ QCoro::Task<> FanPopup::writeSpeed(double value)
         co_return;
     if (failure) {
         showFailure(*failure);
-        if (serial == m_serial && !(m_slider && m_slider->isDragging()))
+        if (m_confirmed.isNewest(serial) && !(m_slider && m_slider->isDragging()))
             rollBack();
         co_return;
     }
-    confirm(serial, value);
-    if (serial == m_serial)
+    m_confirmed.confirm(serial, value);
+    if (m_confirmed.isNewest(serial))
         report(value <= 0 ? 0 : value);
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/smart_object.h"
 #include "screens/popups/control_popup.h"
+#include "services/actions/confirmed_value.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -53,7 +54,6 @@ private:
     void addPreset(QList<PopupButton *> &row, const QString &label, std::function<bool(double)> selectedAt,
                    std::function<void()> action);
     void rollBack();
-    void confirm(quint64 serial, double speed);
     void refresh();
     void report(double speed);
     QString missingSpeedAddressText() const;
@@ -63,9 +63,8 @@ private:
     std::function<void(double)> m_onValue;
     QString m_controller;
     double m_draft = 100;
-    double m_confirmed = 100;
-    quint64 m_serial = 0;
-    quint64 m_confirmedSerial = 0;
+    // What the gateway last accepted (at first: what the page showed).
+    ConfirmedValue<double> m_confirmed{100};
     DragThrottle *m_throttle = nullptr;
     PopupSlider *m_slider = nullptr;
     QList<Preset> m_presets;

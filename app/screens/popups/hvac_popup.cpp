@@ -241,7 +241,7 @@ QCoro::Task<> HvacPopup::load()
         const std::optional<double> setpoint =
             values->number(KnxSnapshotValues::readAddress(m_object.setpointFeedbackAddress(), m_object.setpointAddress()));
         m_setpoint = setpoint ? clampSetpoint(*setpoint) : 24;
-        m_confirmedSetpoint = m_setpoint;
+        m_confirmedSetpoint.reset(m_setpoint);
         m_mode = values->number(KnxSnapshotValues::readAddress(m_object.modeFeedbackAddress(), m_object.modeAddress()));
         m_fanSpeed = values->number(
             KnxSnapshotValues::readAddress(m_object.fanSpeedFeedbackAddress(), m_object.fanSpeedAddress()));
@@ -333,7 +333,7 @@ QCoro::Task<> HvacPopup::writeSetpoint(double value)
         setErrorText(QStringLiteral("Set a setpoint group address for ") + subject() + QStringLiteral("."));
         co_return;
     }
-    const quint64 serial = ++m_setpointSerial;
+    const quint64 serial = m_confirmedSetpoint.begin();
     QPointer<HvacPopup> self(this);
     GatewayClient &client = m_client;
     const QString dpt = QStringLiteral("9.001");
@@ -347,13 +347,14 @@ QCoro::Task<> HvacPopup::writeSetpoint(double value)
     if (!self)
         co_return;
     if (!failure) {
-        if (serial == m_setpointSerial)
-            m_confirmedSetpoint = value;
+        m_confirmedSetpoint.confirm(serial, value);
         co_return;
     }
     showFailure(*failure);
-    if (serial == m_setpointSerial && !m_slider->isDragging()) {
-        m_setpoint = m_confirmedSetpoint;
+    // The finger still on the slider decides; its release writes again.
+    const auto back = m_confirmedSetpoint.rollBackTo(serial);
+    if (back && !m_slider->isDragging()) {
+        m_setpoint = *back;
         refresh();
     }
 }

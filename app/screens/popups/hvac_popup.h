@@ -2,6 +2,7 @@
 
 #include "models/smart_object.h"
 #include "screens/popups/control_popup.h"
+#include "services/actions/confirmed_value.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -63,8 +64,7 @@ private:
     SmartObject m_object;
     GatewayClient &m_client;
     double m_setpoint = 24;
-    double m_confirmedSetpoint = 24;
-    quint64 m_setpointSerial = 0;
+    ConfirmedValue<double> m_confirmedSetpoint{24};
     bool m_isOn = false;
     std::optional<double> m_actual;
     std::optional<double> m_mode;

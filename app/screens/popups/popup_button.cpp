@@ -68,6 +68,12 @@ void PopupButton::setFill(const QColor &fill)
     update();
 }
 
+void PopupButton::setForeground(const QColor &color)
+{
+    m_foreground = color;
+    update();
+}
+
 QSize PopupButton::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(text());
@@ -96,7 +102,7 @@ void PopupButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(0.4);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor foreground = kText;
+    QColor foreground = m_foreground.isValid() ? m_foreground : kText;
 
     switch (m_shape) {
     case Shape::State:
@@ -104,13 +110,16 @@ void PopupButton::paintEvent(QPaintEvent *)
         painter.setBrush(m_selected ? kAccent : Qt::transparent);
         painter.drawRoundedRect(box, 8, 8);
         break;
-    case Shape::Pill:
-        painter.setPen(QPen(m_selected ? kLightBlue : kFaintBorder, 1));
-        painter.setBrush(m_selected ? kLightBlue : Qt::transparent);
+    case Shape::Pill: {
+        // A pill with a fill of its own shows it when selected (day chips).
+        const QColor selected = m_fill.isValid() ? m_fill : kLightBlue;
+        painter.setPen(QPen(m_selected ? selected : kFaintBorder, 1));
+        painter.setBrush(m_selected ? selected : Qt::transparent);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         if (m_selected)
-            foreground = QColor(0x0B, 0x1E, 0x2B);
+            foreground = m_fill.isValid() ? kText : QColor(0x0B, 0x1E, 0x2B);
         break;
+    }
     case Shape::Filled:
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_fill.isValid() ? m_fill : kDarkButton);

@@ -9,7 +9,7 @@ namespace tamsorel {
 
 // The buttons of the control popups, painted directly (no style sheet), so
 // a popup opens without a style pass over its controls.
-class PopupButton final : public QAbstractButton {
+class PopupButton : public QAbstractButton {
     Q_OBJECT
 public:
     enum class Shape {
@@ -29,6 +29,8 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     void setFill(const QColor &fill);
+    // The label's colour when not selected (white by default).
+    void setForeground(const QColor &color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,6 +43,7 @@ private:
     PopupIcon m_icon = PopupIcon::None;
     bool m_selected = false;
     QColor m_fill;
+    QColor m_foreground;
 };
 
 } // namespace tamsorel

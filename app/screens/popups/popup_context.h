@@ -31,6 +31,9 @@ struct PopupContext {
     // Set for the popups whose value the page shows at once (switch,
     // dimmer, fan): puts the popup's new value into the object's live copy.
     std::function<void(double)> onValue;
+    // Set for the popups that edit weekly timers: the saved list goes into
+    // the object's live copies at once.
+    std::function<void(const QList<SwitchScheduleTimer> &)> onTimersSaved;
 };
 
 } // namespace tamsorel

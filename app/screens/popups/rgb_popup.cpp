@@ -1,5 +1,6 @@
 #include "screens/popups/rgb_popup.h"
 
+#include "screens/popups/color_swatch.h"
 #include "screens/popups/color_wheel.h"
 #include "screens/popups/popup_button.h"
 #include "screens/popups/popup_color.h"
@@ -14,7 +15,6 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -33,34 +33,6 @@ double percent(double value)
     return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0;
 }
 
-// The current colour as a round button: tapping it sends the colour.
-class Swatch final : public QAbstractButton {
-public:
-    explicit Swatch(QWidget *parent = nullptr) : QAbstractButton(parent)
-    {
-        setFixedSize(56, 56);
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setColor(const QColor &color)
-    {
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(255, 255, 255, 90), 2));
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-
-private:
-    QColor m_color;
-};
-
 QString percentText(double value)
 {
     return QString::number(std::lround(value)) + QStringLiteral("%");
@@ -73,7 +45,7 @@ RgbPopup::RgbPopup(const SmartObject &object, GatewayClient &client, QWidget *pa
 {
     setObjectName(QStringLiteral("rgb-popup"));
     m_color.brightness = object.displayValue() ? percent(*object.displayValue()) : 100;
-    m_confirmed = m_color;
+    m_confirmedColor.reset(m_color);
 
     m_spinner = new ProgressRing(nullptr, 36);
     m_spinner->setObjectName(QStringLiteral("popup-loading"));
@@ -89,9 +61,8 @@ RgbPopup::RgbPopup(const SmartObject &object, GatewayClient &client, QWidget *pa
     wheelRow->setSpacing(16);
     m_wheel = new ColorWheel;
     m_wheel->setObjectName(QStringLiteral("rgb-wheel"));
-    auto *swatch = new Swatch;
-    swatch->setObjectName(QStringLiteral("rgb-swatch"));
-    m_swatch = swatch;
+    m_swatch = new ColorSwatch;
+    m_swatch->setObjectName(QStringLiteral("rgb-swatch"));
     wheelRow->addStretch(1);
     wheelRow->addWidget(m_wheel);
     wheelRow->addWidget(m_swatch, 0, Qt::AlignVCenter);
@@ -181,8 +152,7 @@ void RgbPopup::refresh()
     m_spinner->setVisible(m_loading);
     m_controls->setVisible(!m_loading);
     m_wheel->setKnob(m_color.hue, m_color.saturation);
-    static_cast<Swatch *>(m_swatch)->setColor(
-        rgb100Color(hsvToRgb100(m_color.hue, m_color.saturation, m_color.brightness)));
+    m_swatch->setColor(rgb100Color(hsvToRgb100(m_color.hue, m_color.saturation, m_color.brightness)));
     if (!m_brightnessSlider->isDragging())
         m_brightnessSlider->setValue(m_color.brightness);
     m_brightnessLabel->setText(percentText(m_color.brightness));
@@ -212,7 +182,7 @@ QCoro::Task<> RgbPopup::load()
     if (!self)
         co_return;
     m_color.white = percent(white.value_or(0));
-    m_confirmed.white = m_color.white;
+    m_confirmedWhite.reset(m_color.white);
     m_loading = false;
     if (failure && m_object.hasWhiteChannel())
         showFailure(ControlFailure{QStringLiteral("Could not read the current white level: ") + failure->text,
@@ -243,7 +213,7 @@ QCoro::Task<> RgbPopup::sendColor()
     const QString addresses[] = {m_object.redAddress().value_or(QString()), m_object.greenAddress().value_or(QString()),
                                  m_object.blueAddress().value_or(QString())};
     const double levels[] = {channels.red, channels.green, channels.blue};
-    const quint64 serial = ++m_colorSerial;
+    const quint64 serial = m_confirmedColor.begin();
     const Color sent = m_color;
     QPointer<RgbPopup> self(this);
     GatewayClient &client = m_client;
@@ -271,18 +241,14 @@ QCoro::Task<> RgbPopup::sendColor()
     if (!self)
         co_return;
     if (!failure) {
-        if (serial == m_colorSerial) {
-            m_confirmed.hue = sent.hue;
-            m_confirmed.saturation = sent.saturation;
-            m_confirmed.brightness = sent.brightness;
-        }
+        m_confirmedColor.confirm(serial, sent);
         co_return;
     }
     showFailure(*failure);
-    if (serial == m_colorSerial) {
-        m_color.hue = m_confirmed.hue;
-        m_color.saturation = m_confirmed.saturation;
-        m_color.brightness = m_confirmed.brightness;
+    if (const auto back = m_confirmedColor.rollBackTo(serial)) {
+        m_color.hue = back->hue;
+        m_color.saturation = back->saturation;
+        m_color.brightness = back->brightness;
         refresh();
     }
 }
@@ -295,7 +261,7 @@ QCoro::Task<> RgbPopup::sendWhite(double value)
                      QStringLiteral("."));
         co_return;
     }
-    const quint64 serial = ++m_whiteSerial;
+    const quint64 serial = m_confirmedWhite.begin();
     QPointer<RgbPopup> self(this);
     GatewayClient &client = m_client;
     const QString dpt = QStringLiteral("5.001");
@@ -304,13 +270,12 @@ QCoro::Task<> RgbPopup::sendWhite(double value)
     if (!self)
         co_return;
     if (!failure) {
-        if (serial == m_whiteSerial)
-            m_confirmed.white = value;
+        m_confirmedWhite.confirm(serial, value);
         co_return;
     }
     showFailure(*failure);
-    if (serial == m_whiteSerial) {
-        m_color.white = m_confirmed.white;
+    if (const auto back = m_confirmedWhite.rollBackTo(serial)) {
+        m_color.white = *back;
         refresh();
     }
 }
@@ -325,7 +290,8 @@ QCoro::Task<> RgbPopup::sendPower(bool on)
         co_await sendColor();
         co_return;
     }
-    const quint64 serial = ++m_colorSerial;
+    const quint64 serial = m_confirmedColor.begin();
+    const Color sent = m_color;
     QPointer<RgbPopup> self(this);
     GatewayClient &client = m_client;
     const QString dpt = QStringLiteral("1.001");
@@ -334,13 +300,12 @@ QCoro::Task<> RgbPopup::sendPower(bool on)
     if (!self)
         co_return;
     if (!failure) {
-        if (serial == m_colorSerial)
-            m_confirmed.brightness = m_color.brightness;
+        m_confirmedColor.confirm(serial, sent);
         co_return;
     }
     showFailure(*failure);
-    if (serial == m_colorSerial) {
-        m_color.brightness = m_confirmed.brightness;
+    if (const auto back = m_confirmedColor.rollBackTo(serial)) {
+        m_color.brightness = back->brightness;
         refresh();
     }
 }

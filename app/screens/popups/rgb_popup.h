@@ -2,15 +2,16 @@
 
 #include "models/smart_object.h"
 #include "screens/popups/control_popup.h"
+#include "services/actions/confirmed_value.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointF>
 
-class QAbstractButton;
 class QLabel;
 
 namespace tamsorel {
 
+class ColorSwatch;
 class ColorWheel;
 class GatewayClient;
 class PopupButton;
@@ -55,15 +56,16 @@ private:
     SmartObject m_object;
     GatewayClient &m_client;
     Color m_color;
-    Color m_confirmed;
-    quint64 m_colorSerial = 0;
-    quint64 m_whiteSerial = 0;
+    // The colour channels and the white channel are written apart, so each
+    // keeps what the gateway last accepted of it.
+    ConfirmedValue<Color> m_confirmedColor{Color{}};
+    ConfirmedValue<double> m_confirmedWhite{0};
     bool m_loading = true;
 
     ProgressRing *m_spinner = nullptr;
     QWidget *m_controls = nullptr;
     ColorWheel *m_wheel = nullptr;
-    QAbstractButton *m_swatch = nullptr;
+    ColorSwatch *m_swatch = nullptr;
     PopupSlider *m_brightnessSlider = nullptr;
     QLabel *m_brightnessLabel = nullptr;
     PopupSlider *m_whiteSlider = nullptr;

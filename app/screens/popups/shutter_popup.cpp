@@ -20,7 +20,8 @@ namespace tamsorel {
 
 using namespace popup_palette;
 
-ShutterPopup::ShutterPopup(const SmartObject &object, GatewayClient &client, QWidget *parent)
+ShutterPopup::ShutterPopup(const SmartObject &object, GatewayClient &client, TimerScheduleLink schedule,
+                           QWidget *parent)
     : ControlPopup(titleFor(object, object.shutterVisualType() == QLatin1String("curtain") ? QStringLiteral("Curtain")
                                                                                             : QStringLiteral("Shutter")),
                    340, parent),
@@ -80,6 +81,8 @@ ShutterPopup::ShutterPopup(const SmartObject &object, GatewayClient &client, QWi
     stopButton->setFixedHeight(44);
     body()->addWidget(stopButton);
 
+    if (object.timeSchedule())
+        body()->addWidget(new ConfigureTimeButton(this, object, client, std::move(schedule), true));
     connect(m_down, &QAbstractButton::clicked, this, [this] { move(true); });
     connect(m_up, &QAbstractButton::clicked, this, [this] { move(false); });
     connect(stopButton, &QAbstractButton::clicked, this, [this] { stop(); });

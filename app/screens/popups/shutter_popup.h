@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/smart_object.h"
+#include "screens/popups/configure_time_button.h"
 #include "screens/popups/control_popup.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +23,8 @@ class ShutterPicture;
 class ShutterPopup final : public ControlPopup {
     Q_OBJECT
 public:
-    ShutterPopup(const SmartObject &object, GatewayClient &client, QWidget *parent = nullptr);
+    ShutterPopup(const SmartObject &object, GatewayClient &client, TimerScheduleLink schedule = {},
+                 QWidget *parent = nullptr);
 
     bool isCurtain() const { return m_curtain; }
     bool hasPosition() const { return m_hasPosition; }

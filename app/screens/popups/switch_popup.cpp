@@ -13,7 +13,7 @@ namespace tamsorel {
 using namespace popup_palette;
 
 SwitchPopup::SwitchPopup(const SmartObject &object, GatewayClient &client, std::function<void(double)> onValue,
-                         QWidget *parent)
+                         TimerScheduleLink schedule, QWidget *parent)
     : ControlPopup(titleFor(object, QStringLiteral("Switch")), 320, parent), m_object(object), m_client(client),
       m_onValue(std::move(onValue)), m_isOn(object.displayValue().value_or(0) > 0)
 {
@@ -35,6 +35,8 @@ SwitchPopup::SwitchPopup(const SmartObject &object, GatewayClient &client, std::
     m_status->setObjectName(QStringLiteral("switch-status"));
     statusLayout->addWidget(m_status);
     body()->addWidget(statusBox);
+    if (object.timeSchedule())
+        body()->addWidget(new ConfigureTimeButton(this, object, client, std::move(schedule), false));
     refresh();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/smart_object.h"
+#include "screens/popups/configure_time_button.h"
 #include "screens/popups/control_popup.h"
 
 #include <QCoro/QCoroTask>
@@ -20,7 +21,7 @@ class SwitchPopup final : public ControlPopup {
     Q_OBJECT
 public:
     SwitchPopup(const SmartObject &object, GatewayClient &client, std::function<void(double)> onValue,
-                QWidget *parent = nullptr);
+                TimerScheduleLink schedule = {}, QWidget *parent = nullptr);
 
     bool isOn() const { return m_isOn; }
     bool isBusy() const { return m_busy; }

@@ -9,6 +9,7 @@
 #include "services/live/live_value_store.h"
 
 #include <QDebug>
+#include <QJsonArray>
 #include <QPointer>
 #include <QTimer>
 
@@ -35,6 +36,11 @@ QCoro::Task<> writeKnxOrFail(GatewayClient &client, QString dpt, QString groupAd
 bool takesValueCallback(PopupKind kind)
 {
     return kind == PopupKind::Switch || kind == PopupKind::Dimmer || kind == PopupKind::Fan;
+}
+
+bool editsTimers(PopupKind kind)
+{
+    return kind == PopupKind::Switch || kind == PopupKind::Dimmer || kind == PopupKind::Shutter;
 }
 
 // Anything above 0 counts as on, so the tap turns it off.
@@ -153,7 +159,25 @@ void ObjectActions::openPopup(const SmartObject &object, PopupKind kind)
                 self->applyPopupValue(pageId, objectId, value);
         };
     }
+    if (editsTimers(kind)) {
+        QPointer<ObjectActions> self = this;
+        const QString objectId = object.id();
+        request.onTimersSaved = [self, objectId](const QList<SwitchScheduleTimer> &timers) {
+            if (self)
+                self->applyPopupTimers(objectId, timers);
+        };
+    }
     m_host.openPopup(request);
+}
+
+void ObjectActions::applyPopupTimers(const QString &objectId, const QList<SwitchScheduleTimer> &timers)
+{
+    // The same path as a timer update from the stream, so every copy of the
+    // object (on any page) shows the saved list before the stream says it.
+    QJsonArray list;
+    for (const SwitchScheduleTimer &timer : timers)
+        list.append(timer.toJson());
+    m_store.applySwitchScheduleTimersEvent(objectId, list);
 }
 
 void ObjectActions::applyPopupValue(const QString &pageId, const QString &objectId, double value)

@@ -63,6 +63,7 @@ private:
     void perform(const SmartObject &object, const TapOutcome &outcome);
     void openPopup(const SmartObject &object, PopupKind kind);
     void applyPopupValue(const QString &pageId, const QString &objectId, double value);
+    void applyPopupTimers(const QString &objectId, const QList<SwitchScheduleTimer> &timers);
 
     void toggleKnx(const SmartObject &object);
     void toggleZigbee(const SmartObject &object);

@@ -32,6 +32,9 @@ struct PopupRequest {
     PopupKind kind = PopupKind::Switch;
     SmartObject object;
     std::function<void(double)> onValue;
+    // Set for the popups that edit weekly timers (switch, dimmer, shutter):
+    // puts a list the gateway saved into the object's live copies at once.
+    std::function<void(const QList<SwitchScheduleTimer> &)> onTimersSaved;
 };
 
 // The dashboard as object actions see it: navigation, popups, the message

@@ -2,6 +2,8 @@
 
 #include "app_resources.h"
 #include "models/object_command.h"
+#include "services/actions/integration_light_commands.h"
+#include "services/demo/demo_integration_feedback.h"
 #include "services/gateway/gateway_errors.h"
 #include "services/platform/gzip.h"
 
@@ -351,8 +353,20 @@ QCoro::Task<QJsonArray> DemoGatewayClient::saveWateringZones(QJsonArray zones)
 QCoro::Task<std::optional<QList<SwitchScheduleTimer>>>
 DemoGatewayClient::saveSwitchScheduleTimers(QString objectId, QList<SwitchScheduleTimer> timers)
 {
-    Q_UNUSED(objectId);
+    // Told to every panel, as the gateway does when a schedule changes.
+    QJsonArray list;
+    for (const SwitchScheduleTimer &timer : std::as_const(timers))
+        list.append(timer.toJson());
+    deliver(GatewayEvent{u"switch-schedule-timers-updated"_s, QJsonObject{{u"objectId"_s, objectId}, {u"timers"_s, list}}});
     co_return timers;
+}
+
+void DemoGatewayClient::reportSystemValues(const QList<QPair<QString, QJsonValue>> &values)
+{
+    for (const auto &[id, value] : values) {
+        m_values.setSystemValue(id, value);
+        deliver(GatewayEvent{u"system-value"_s, QJsonObject{{u"valueId"_s, id}, {u"value"_s, value}}});
+    }
 }
 
 QCoro::Task<NetworkStatus> DemoGatewayClient::fetchNetworkStatus()
@@ -392,8 +406,12 @@ QCoro::Task<> DemoGatewayClient::writeZigbeeSwitch(QString, bool, int)
     co_return;
 }
 
-QCoro::Task<> DemoGatewayClient::setZigbeeLightState(QString, ZigbeeLightState)
+QCoro::Task<> DemoGatewayClient::setZigbeeLightState(QString lightId, ZigbeeLightState state)
 {
+    for (const SmartObject &object : m_project.smartObjects()) {
+        if (object.protocol() == "Zigbee"_L1 && zigbeeLightDeviceId(object) == lightId)
+            reportSystemValues(demo::zigbeeLightFeedback(object, state));
+    }
     co_return;
 }
 
@@ -402,8 +420,13 @@ QCoro::Task<> DemoGatewayClient::runModbusAction(QString, bool, QString, QString
     co_return;
 }
 
-QCoro::Task<> DemoGatewayClient::runIntegrationAction(QString, QJsonObject, QString)
+QCoro::Task<> DemoGatewayClient::runIntegrationAction(QString commandId, QJsonObject parameters, QString objectId)
 {
+    const demo::SystemValueReader current = [this](const QString &id) { return m_values.systemValue(id); };
+    for (const SmartObject &object : m_project.smartObjects()) {
+        if (object.id() == objectId)
+            reportSystemValues(demo::integrationFeedback(object, commandId, parameters, current));
+    }
     co_return;
 }
 

@@ -107,6 +107,8 @@ public:
     QCoro::Task<> saveWateringSettings(QJsonObject settings) override;
 
 private:
+    // Sets system values as a device reports them and tells the open stream.
+    void reportSystemValues(const QList<QPair<QString, QJsonValue>> &values);
     DemoGatewayClient(ProjectConfig project, QJsonArray acUnits, GatewayContext context, DemoGatewayTiming timing);
 
     static ConnectionSettings demoSettings();
