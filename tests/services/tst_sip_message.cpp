@@ -25,6 +25,8 @@ private Q_SLOTS:
     void tortureMessages();
     void cseqMethod_data();
     void cseqMethod();
+    void refreshDelays_data();
+    void refreshDelays();
     void identities_data();
     void identities();
     void targets_data();
@@ -171,6 +173,27 @@ void TestSipMessage::cseqMethod()
 {
     QFETCH(QString, cseq);
     QTEST(headerMethod(cseq), "method");
+}
+
+void TestSipMessage::refreshDelays_data()
+{
+    QTest::addColumn<QString>("expires");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("40") << "40" << 30;
+    QTest::newRow("3600") << "3600" << 3570;
+    QTest::newRow("missing") << "" << 270;
+    QTest::newRow("not a number") << "soon" << 270;
+    QTest::newRow("zero") << "0" << 270;
+    QTest::newRow("beyond int") << "99999999999" << 270;
+}
+
+void TestSipMessage::refreshDelays()
+{
+    QFETCH(QString, expires);
+    HeaderMap headers;
+    if (!expires.isEmpty())
+        headers.insert(QStringLiteral("expires"), expires);
+    QTEST(registrationRefreshSeconds(headers), "seconds");
 }
 
 void TestSipMessage::identities_data()

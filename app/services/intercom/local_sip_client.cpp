@@ -31,16 +31,6 @@ constexpr qint64 RecentlyEndedMs = 60000;
 constexpr int MaxChallengesInARow = 5;
 constexpr qint64 MaxDatagramSize = 65536;
 
-// The granted lifetime of a 2xx and when to refresh it.
-int refreshDelaySeconds(const sip::HeaderMap &headers)
-{
-    bool ok = false;
-    int lifetime = headers.value(QStringLiteral("expires")).trimmed().toInt(&ok);
-    if (!ok || lifetime < 1)
-        lifetime = 300;
-    return std::max(lifetime - 30, 30);
-}
-
 bool isDottedQuad(const QString &host)
 {
     const QStringList parts = host.split(QLatin1Char('.'));
@@ -334,7 +324,7 @@ void LocalSipClient::handleResponse(const QString &text)
     }
     setStatus(LocalSipRegState::Registered, QStringLiteral("SIP %1 registered.").arg(m_extension), m_extension);
     ++m_cseq;
-    schedule(refreshDelaySeconds(response.headers) * 1000, [this] { sendRegister(); });
+    schedule(sip::registrationRefreshSeconds(response.headers) * 1000, [this] { sendRegister(); });
 }
 
 void LocalSipClient::handleRequest(const sip::ParsedMessage &request, const QHostAddress &source, quint16 sourcePort)

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tamsorel::sip {
 
 namespace {
@@ -94,6 +96,15 @@ QString parseHeaderParameter(const QString &headerValue, const QString &name)
         QStringLiteral("(?:^|;)\\s*%1=([^;\\s>]+)").arg(QRegularExpression::escape(name)),
         QRegularExpression::CaseInsensitiveOption);
     return parameter.match(headerValue).captured(1);
+}
+
+int registrationRefreshSeconds(const HeaderMap &responseHeaders)
+{
+    bool ok = false;
+    int lifetime = responseHeaders.value(QStringLiteral("expires")).trimmed().toInt(&ok);
+    if (!ok || lifetime < 1)
+        lifetime = 300;
+    return std::max(lifetime - 30, 30);
 }
 
 QString contactUri(const QString &contactValue)

@@ -56,6 +56,10 @@ QString headerMethod(const QString &cseq);
 // The value of one ";name=value" parameter of a header (the tag of a To), "".
 QString parseHeaderParameter(const QString &headerValue, const QString &name);
 
+// Seconds until a granted registration is refreshed: the 2xx's Expires
+// (300 when missing, not a number or below 1) less 30, at least 30.
+int registrationRefreshSeconds(const HeaderMap &responseHeaders);
+
 // Display name and user of a From value.
 SipIdentity parseSipIdentity(const QString &fromValue);
 // The URI inside the first angle brackets, or the whole value without them.
