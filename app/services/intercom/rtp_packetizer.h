@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 #include <span>
@@ -16,6 +17,8 @@ public:
 
     // One packet in one allocation.
     QByteArray packetize(std::span<const std::int16_t> samples);
+    // The same from 16-bit little-endian PCM bytes, as captured frames come.
+    QByteArray packetizePcm(QByteArrayView pcm);
 
     std::uint32_t ssrc() const { return m_ssrc; }
     std::uint16_t sequence() const { return m_sequence; }
