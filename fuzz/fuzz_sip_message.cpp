@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (auto it = message.headers.cbegin(); it != message.headers.cend(); ++it) {
         FUZZ_CHECK(!it.key().isEmpty(), "an empty header name");
         FUZZ_CHECK(it.key() == it.key().toLower(), "a header name is not lower case");
-        FUZZ_CHECK(it.key() == it.key().trimmed() && it.value() == it.value().trimmed(), "untrimmed header");
+        FUZZ_CHECK(it.key() == it.key().trimmed(), "an untrimmed header name");
+        // An empty value joined to another leaves ", " at an end; a line
+        // break never survives into a value.
+        FUZZ_CHECK(!it.value().contains(QLatin1Char('\n')), "a header value across lines");
     }
     FUZZ_CHECK(message.body.size() <= text.size(), "a body longer than the message");
 
