@@ -59,7 +59,7 @@ void CallAudioCapture::run()
     attributes.minreq = std::uint32_t(-1);
     // The server hands us one frame at a time instead of its default of
     // two seconds' worth.
-    attributes.fragsize = std::uint32_t(FrameBytes * TargetLatencyMs / 20);
+    attributes.fragsize = std::uint32_t(FrameBytes);
     int error = 0;
     pa_simple *stream = pa_simple_new(nullptr, "Tamsorel", PA_STREAM_RECORD, nullptr, "Intercom microphone", &spec,
                                       nullptr, &attributes, &error);

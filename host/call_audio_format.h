@@ -14,8 +14,6 @@ constexpr std::size_t FrameBytes = FrameSamples * 2;
 // Playback keeps at most this much queued (one second): a slow device cannot
 // build up more delay than that.
 constexpr std::size_t PlaybackQueueLimit = 8000;
-// Asked of the sound server as the buffer of each direction.
-constexpr std::uint32_t TargetLatencyMs = 20;
 
 using Frame = std::array<std::int16_t, FrameSamples>;
 

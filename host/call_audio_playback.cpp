@@ -12,6 +12,11 @@ namespace tamsorel {
 
 using namespace callaudio;
 
+namespace {
+constexpr std::size_t ChunkSamples = FrameSamples / 2;
+constexpr std::size_t ChunkBytes = ChunkSamples * 2;
+} // namespace
+
 CallAudioPlayback::~CallAudioPlayback()
 {
     stop();
@@ -41,6 +46,7 @@ void CallAudioPlayback::queue(QByteArrayView pcm)
 {
     std::array<std::int16_t, 256> chunk;
     const qsizetype count = pcm.size() / 2;
+    m_offered += std::uint64_t(count);
     for (qsizetype done = 0; done < count;) {
         const qsizetype n = std::min<qsizetype>(qsizetype(chunk.size()), count - done);
         for (qsizetype i = 0; i < n; ++i)
@@ -58,10 +64,12 @@ void CallAudioPlayback::run()
     const pa_sample_spec spec{PA_SAMPLE_S16LE, SampleRate, 1};
     pa_buffer_attr attributes;
     attributes.maxlength = std::uint32_t(-1);
-    // Two frames in the server: one playing, one ready.
-    attributes.tlength = std::uint32_t(2 * FrameBytes * TargetLatencyMs / 20);
-    attributes.prebuf = std::uint32_t(FrameBytes);
-    attributes.minreq = std::uint32_t(FrameBytes);
+    // Written in half frames (10 ms) against a 30 ms target: the server
+    // never runs dry between two writes, and the delay stays within the
+    // 40 ms a call can afford.
+    attributes.tlength = std::uint32_t(3 * ChunkBytes);
+    attributes.prebuf = std::uint32_t(ChunkBytes);
+    attributes.minreq = std::uint32_t(ChunkBytes);
     attributes.fragsize = std::uint32_t(-1);
     int error = 0;
     pa_simple *stream = pa_simple_new(nullptr, "Tamsorel", PA_STREAM_PLAYBACK, nullptr, "Intercom loudspeaker", &spec,
@@ -70,13 +78,13 @@ void CallAudioPlayback::run()
         qWarning().noquote() << "[call audio] no loudspeaker:" << pa_strerror(error);
         return;
     }
-    Frame frame;
+    std::array<std::int16_t, ChunkSamples> chunk;
     while (m_running.load(std::memory_order_relaxed)) {
         m_samples.keepNewest(PlaybackQueueLimit);
-        const std::size_t n = m_samples.pop(frame.data(), frame.size());
-        std::fill(frame.begin() + std::ptrdiff_t(n), frame.end(), std::int16_t(0));
+        const std::size_t n = m_samples.pop(chunk.data(), chunk.size());
+        std::fill(chunk.begin() + std::ptrdiff_t(n), chunk.end(), std::int16_t(0));
         // Blocks until the server has room: this paces the loop.
-        if (pa_simple_write(stream, frame.data(), FrameBytes, &error) < 0)
+        if (pa_simple_write(stream, chunk.data(), ChunkBytes, &error) < 0)
             break;
         const pa_usec_t latency = pa_simple_get_latency(stream, &error);
         if (latency != pa_usec_t(-1))

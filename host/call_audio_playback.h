@@ -28,6 +28,8 @@ public:
     // UI thread: 16-bit little-endian samples to the back of the queue.
     void queue(QByteArrayView pcm);
     std::size_t queuedSamples() const { return m_samples.size(); }
+    // UI thread: every sample ever handed to `queue`, kept or not.
+    std::uint64_t offeredSamples() const { return m_offered; }
 
     long long latencyMicroseconds() const { return m_latency.load(); }
 
@@ -37,6 +39,7 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<long long> m_latency{-1};
     std::thread m_thread;
+    std::uint64_t m_offered = 0;
     // Twice the limit, so a burst between two device periods still fits.
     SpscRing<std::int16_t, 16384> m_samples;
 };

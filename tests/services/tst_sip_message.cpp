@@ -62,7 +62,7 @@ void TestSipMessage::parsesRequests_data()
                                        << "7 OPTIONS" << "";
     QTest::newRow("no blank line: all head, no body") << "ACK sip:x SIP/2.0\r\nCall-ID: q" << "ACK" << "call-id" << "q"
                                                       << "";
-    QTest::newRow("a line without a name is skipped") << crlf({"INFO sip:x SIP/2.0", ": nameless", "no colon here",
+    QTest::newRow("a line without a name is skipped") << crlf({"INFO sip:x SIP/2.0", ": nameless", " : blank name", "no colon here",
                                                                "To: <sip:a@b>", "", ""})
                                                       << "INFO" << "to" << "<sip:a@b>" << "";
     QTest::newRow("folded lines are not joined")

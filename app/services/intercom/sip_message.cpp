@@ -38,6 +38,8 @@ Split splitMessage(const QString &text)
         if (colon < 1)
             continue;
         const QString name = line.left(colon).trimmed().toLower();
+        if (name.isEmpty())
+            continue;
         const QString value = line.mid(colon + 1).trimmed();
         auto existing = split.headers.find(name);
         if (existing == split.headers.end())
