@@ -117,6 +117,11 @@ private Q_SLOTS:
     void registersThroughADigestChallenge();
     void reportsFailuresAndChallengesWithoutNonce_data();
     void reportsFailuresAndChallengesWithoutNonce();
+    void retriesWhenNobodyAnswers();
+    void aChallengeWithoutNonceTimesOutAndRetries();
+    void retriesAfterARefusal();
+    void endlessChallengesCountAsAFailure();
+    void aStopWithoutAnswerStillCloses();
     void answersAndEndsACall();
     void theCallerHangsUpOrCancels_data();
     void theCallerHangsUpOrCancels();
@@ -140,6 +145,8 @@ void TestLocalSipClient::init()
     options.registrarPort = m_registrar->port();
     options.bindAddress = QHostAddress::LocalHost;
     options.listInterfaces = [] { return QList<sip::InterfaceAddress>{{QStringLiteral("127.0.0.1"), QStringLiteral("lo")}}; };
+    // The real waits in miniature: 6 s, 10 s, 15 s and 3 s.
+    options.timings = {300ms, 400ms, 500ms, 300ms};
     m_client = std::make_unique<LocalSipClient>(options);
 }
 
@@ -261,6 +268,80 @@ void TestLocalSipClient::reportsFailuresAndChallengesWithoutNonce()
                       m_registrar->lastSender());
     QTRY_COMPARE(int(m_client->status().state), state);
     QTEST(m_client->status().message, "message");
+    QVERIFY(m_registrar->quiet());
+}
+
+void TestLocalSipClient::retriesWhenNobodyAnswers()
+{
+    testing::run(m_client->start(QStringLiteral("Hall"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("201")));
+    QCOMPARE(header(m_registrar->next(), QStringLiteral("cseq")), QStringLiteral("1 REGISTER"));
+    QTRY_COMPARE(m_client->status(), (LocalSipStatus{false, LocalSipRegState::Timeout,
+                                                     QStringLiteral("No SIP response from 127.0.0.1."), QStringLiteral("201")}));
+    const QString retry = m_registrar->next();
+    QCOMPARE(header(retry, QStringLiteral("cseq")), QStringLiteral("2 REGISTER"));
+    QVERIFY(header(retry, QStringLiteral("authorization")).isEmpty());
+    QCOMPARE(m_client->status().message, QStringLiteral("Retrying SIP 201..."));
+    // And again, for as long as the client runs.
+    QCOMPARE(header(m_registrar->next(), QStringLiteral("cseq")), QStringLiteral("3 REGISTER"));
+}
+
+void TestLocalSipClient::aChallengeWithoutNonceTimesOutAndRetries()
+{
+    testing::run(m_client->start(QStringLiteral("Hall"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("201")));
+    const QString first = m_registrar->next();
+    m_registrar->send(replyTo(first, QStringLiteral("SIP/2.0 401 Unauthorized"),
+                              {QStringLiteral("WWW-Authenticate: Digest realm=\"r\"")}),
+                      m_registrar->lastSender());
+    QTRY_COMPARE(m_client->status().state, LocalSipRegState::Error);
+    QTRY_COMPARE(m_client->status().state, LocalSipRegState::Timeout);
+    QCOMPARE(header(m_registrar->next(), QStringLiteral("cseq")), QStringLiteral("2 REGISTER"));
+}
+
+void TestLocalSipClient::retriesAfterARefusal()
+{
+    testing::run(m_client->start(QStringLiteral("Hall"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("201")));
+    const QString first = m_registrar->next();
+    m_registrar->send(replyTo(first, QStringLiteral("SIP/2.0 503 Service Unavailable")), m_registrar->lastSender());
+    QTRY_COMPARE(m_client->status().state, LocalSipRegState::Failed);
+    // No answer timer runs after a final answer: the next REGISTER is the retry.
+    const QString retry = m_registrar->next();
+    QCOMPARE(header(retry, QStringLiteral("cseq")), QStringLiteral("2 REGISTER"));
+    QCOMPARE(m_client->status().state, LocalSipRegState::Registering);
+}
+
+void TestLocalSipClient::endlessChallengesCountAsAFailure()
+{
+    testing::run(m_client->start(QStringLiteral("Hall"), QStringLiteral("wrong"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("201")));
+    int answered = 0;
+    for (QString request = m_registrar->next(); !request.isEmpty() && answered < 10; request = m_registrar->next(100ms)) {
+        if (m_client->status().state == LocalSipRegState::Failed)
+            break;
+        m_registrar->send(replyTo(request, QStringLiteral("SIP/2.0 401 Unauthorized"),
+                                  {QStringLiteral("WWW-Authenticate: Digest realm=\"r\", nonce=\"n%1\"").arg(answered)}),
+                          m_registrar->lastSender());
+        ++answered;
+        testing::pump(20ms);
+    }
+    QCOMPARE(m_client->status().state, LocalSipRegState::Failed);
+    QCOMPARE(m_client->status().message, QStringLiteral("SIP registration failed: 401 Unauthorized"));
+    QCOMPARE(answered, 6);
+}
+
+void TestLocalSipClient::aStopWithoutAnswerStillCloses()
+{
+    registerClient();
+    bool stopped = false;
+    auto stopping = [](LocalSipClient *client, bool *done) -> QCoro::Task<> {
+        co_await client->stop();
+        *done = true;
+    }(m_client.get(), &stopped);
+    QCOMPARE(header(m_registrar->next(), QStringLiteral("expires")), QStringLiteral("0"));
+    QTRY_VERIFY(stopped);
+    QCOMPARE(m_client->status().state, LocalSipRegState::Stopped);
     QVERIFY(m_registrar->quiet());
 }
 

@@ -11,18 +11,23 @@ const QString methodChannel = QStringLiteral("tamsorel/local_call_audio");
 const QString capturedChannel = QStringLiteral("tamsorel/local_call_audio/captured");
 } // namespace
 
-LocalCallAudio::LocalCallAudio(ChannelRegistry &channels) : m_channels(channels) {}
+LocalCallAudio::LocalCallAudio(ChannelRegistry &channels) : m_channels(&channels) {}
 
 LocalCallAudio &LocalCallAudio::instance()
 {
-    static LocalCallAudio audio(hostChannels());
+    static LocalCallAudio audio;
     return audio;
+}
+
+ChannelRegistry &LocalCallAudio::channels() const
+{
+    return m_channels ? *m_channels : hostChannels();
 }
 
 void LocalCallAudio::invoke(const QString &method, const QVariant &argument)
 {
     try {
-        const ChannelResult result = m_channels.invokeMethod(methodChannel, method, argument);
+        const ChannelResult result = channels().invokeMethod(methodChannel, method, argument);
         if (const auto *error = std::get_if<PlatformError>(&result); error && method != QLatin1String("playPcm"))
             qDebug().noquote() << "[call audio]" << method << "failed:" << error->code << error->message;
     } catch (...) {
@@ -59,7 +64,7 @@ std::unique_ptr<EventSubscription>
 LocalCallAudio::listenToCapturedFrames(std::function<void(const QByteArray &frame)> listener)
 {
     try {
-        auto result = m_channels.listen(capturedChannel, [listener = std::move(listener)](const QVariant &event) {
+        auto result = channels().listen(capturedChannel, [listener = std::move(listener)](const QVariant &event) {
             if (event.typeId() == QMetaType::QByteArray)
                 listener(event.toByteArray());
         });

@@ -18,7 +18,8 @@ class LocalCallAudio {
 public:
     explicit LocalCallAudio(ChannelRegistry &channels);
 
-    // The one on the host's channels.
+    // The one on the host's channels, whichever registry is installed at
+    // the time of each call.
     static LocalCallAudio &instance();
 
     void startCapture();
@@ -32,9 +33,11 @@ public:
     std::unique_ptr<EventSubscription> listenToCapturedFrames(std::function<void(const QByteArray &frame)> listener);
 
 private:
+    LocalCallAudio() = default;
+    ChannelRegistry &channels() const;
     void invoke(const QString &method, const QVariant &argument = {});
 
-    ChannelRegistry &m_channels;
+    ChannelRegistry *m_channels = nullptr;
 };
 
 } // namespace tamsorel

@@ -21,10 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int AnswerTimeoutMs = 6000;
-constexpr int RetryAfterTimeoutMs = 10000;
-constexpr int RetryAfterFailureMs = 15000;
-constexpr int StopGraceMs = 3000;
 constexpr qint64 RecentlyEndedMs = 60000;
 // Each challenge is answered at once; a registrar that challenges without
 // end is reported as a failure instead of being fed REGISTERs forever.
@@ -201,7 +197,7 @@ void LocalSipClient::sendRegister(const QString &authorization, std::optional<in
     m_pendingRegister = PendingRegister{fields.expires, fields.requestUri};
     sendText(sip::buildRegister(fields), m_registrarAddress, m_options.registrarPort);
 
-    schedule(AnswerTimeoutMs, [this] {
+    schedule(m_options.timings.answerTimeout, [this] {
         if (!m_pendingRegister)
             return;
         if (m_stopping) {
@@ -211,13 +207,13 @@ void LocalSipClient::sendRegister(const QString &authorization, std::optional<in
         }
         setStatus(LocalSipRegState::Timeout, QStringLiteral("No SIP response from %1.").arg(*m_registrarHost),
                   m_extension);
-        scheduleRetry(RetryAfterTimeoutMs);
+        scheduleRetry(m_options.timings.retryAfterTimeout);
     });
 }
 
-void LocalSipClient::scheduleRetry(int milliseconds)
+void LocalSipClient::scheduleRetry(std::chrono::milliseconds delay)
 {
-    schedule(milliseconds, [this] {
+    schedule(delay, [this] {
         if (!m_registrarHost || !m_socket)
             return;
         ++m_cseq;
@@ -286,7 +282,7 @@ void LocalSipClient::handleResponse(const QString &text)
             setStatus(LocalSipRegState::Failed,
                       (QStringLiteral("SIP registration failed: %1 ").arg(code) + response.reason).trimmed(),
                       m_extension);
-            scheduleRetry(RetryAfterFailureMs);
+            scheduleRetry(m_options.timings.retryAfterFailure);
             return;
         }
         const PendingRegister pending = m_pendingRegister.value_or(
@@ -315,7 +311,7 @@ void LocalSipClient::handleResponse(const QString &text)
         setStatus(LocalSipRegState::Failed,
                   (QStringLiteral("SIP registration failed: %1 ").arg(code) + response.reason).trimmed(),
                   m_extension);
-        scheduleRetry(RetryAfterFailureMs);
+        scheduleRetry(m_options.timings.retryAfterFailure);
         return;
     }
     if (m_stopping || (pending && pending->expires == 0)) {
@@ -324,7 +320,7 @@ void LocalSipClient::handleResponse(const QString &text)
     }
     setStatus(LocalSipRegState::Registered, QStringLiteral("SIP %1 registered.").arg(m_extension), m_extension);
     ++m_cseq;
-    schedule(sip::registrationRefreshSeconds(response.headers) * 1000, [this] { sendRegister(); });
+    schedule(std::chrono::seconds(sip::registrationRefreshSeconds(response.headers)), [this] { sendRegister(); });
 }
 
 void LocalSipClient::handleRequest(const sip::ParsedMessage &request, const QHostAddress &source, quint16 sourcePort)
@@ -489,11 +485,11 @@ void LocalSipClient::sendText(const QString &text, const QHostAddress &address, 
     m_socket->writeDatagram(text.toUtf8(), address, port);
 }
 
-void LocalSipClient::schedule(int milliseconds, std::function<void()> action)
+void LocalSipClient::schedule(std::chrono::milliseconds delay, std::function<void()> action)
 {
     m_timer.stop();
     m_timerAction = std::move(action);
-    m_timer.start(milliseconds);
+    m_timer.start(delay);
 }
 
 void LocalSipClient::cancelTimer()
@@ -553,7 +549,7 @@ QCoro::Task<> LocalSipClient::stop()
     }
     m_stopping = true;
     sendRegister({}, 0);
-    schedule(StopGraceMs, [this] { closeSocket(); });
+    schedule(m_options.timings.stopGrace, [this] { closeSocket(); });
     // Ends early when the client goes away meanwhile.
     co_await waitForSignal(this, &LocalSipClient::socketClosed);
 }

@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -21,11 +22,21 @@
 
 namespace tamsorel {
 
-// Where the user agent reaches its registrar and which addresses it may name
-// as its own. The defaults are the real ones; tests keep everything on
-// loopback with their own port and interface list.
+// How long the user agent waits for the registrar before it retries.
+struct LocalSipTimings {
+    std::chrono::milliseconds answerTimeout{6000};
+    std::chrono::milliseconds retryAfterTimeout{10000};
+    std::chrono::milliseconds retryAfterFailure{15000};
+    // How long a stop waits for the answer to its un-REGISTER.
+    std::chrono::milliseconds stopGrace{3000};
+};
+
+// Where the user agent reaches its registrar, which addresses it may name as
+// its own, and its patience. The defaults are the real ones; tests keep
+// everything on loopback with their own port and interface list.
 struct LocalSipOptions {
     quint16 registrarPort = 5060;
+    LocalSipTimings timings;
     QHostAddress bindAddress = QHostAddress(QHostAddress::AnyIPv4);
     std::function<QList<sip::InterfaceAddress>()> listInterfaces = sip::systemInterfaceAddresses;
 };
@@ -82,9 +93,9 @@ private:
     void sendBye(LocalSipCall &call);
     void sendText(const QString &text, const QHostAddress &address, quint16 port);
 
-    void schedule(int milliseconds, std::function<void()> action);
+    void schedule(std::chrono::milliseconds delay, std::function<void()> action);
     void cancelTimer();
-    void scheduleRetry(int milliseconds);
+    void scheduleRetry(std::chrono::milliseconds delay);
     void setStatus(LocalSipRegState state, const QString &message, const QString &extension);
     void clearCall();
     void pruneRecentlyEnded();
