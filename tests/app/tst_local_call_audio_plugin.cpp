@@ -1,3 +1,4 @@
+#include "audio_conversion.h"
 #include "local_call_audio_plugin.h"
 #include "spsc_ring.h"
 
@@ -44,6 +45,8 @@ class TestLocalCallAudioPlugin : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void ringKeepsTheNewestSecond();
+    void aStereoFloatMicrophoneBecomesCallFrames();
+    void deviceSampleFormats();
     void answersTheChannelContract();
     void aMissingSoundServerLeavesTheCallSilent();
     void playsAndCapturesThroughTheSoundServer();
@@ -64,6 +67,66 @@ void TestLocalCallAudioPlugin::ringKeepsTheNewestSecond()
     // A full ring takes what fits and says so.
     std::vector<std::int16_t> more(16384);
     QCOMPARE(ring->push(more.data(), more.size()), std::size_t(16384 - 7999));
+}
+
+void TestLocalCallAudioPlugin::aStereoFloatMicrophoneBecomesCallFrames()
+{
+    using namespace callaudio;
+    const DeviceFormat format{48000, 2, 32, 8, true};
+    // 20 ms of a 48 kHz stereo float device: left 0.5, right -0.1.
+    std::vector<float> interleaved(960 * 2);
+    for (std::size_t i = 0; i < 960; ++i) {
+        interleaved[2 * i] = 0.5f;
+        interleaved[2 * i + 1] = -0.1f;
+    }
+    std::vector<float> mono(960);
+    LinearResampler resampler(48000.0 / 8000.0);
+    std::vector<float> out(400);
+    for (int period = 0; period < 3; ++period) {
+        downmixToMono(reinterpret_cast<const std::uint8_t *>(interleaved.data()), 960, format, mono);
+        QCOMPARE(resampler.process(mono, out), std::size_t(160));
+        QCOMPARE(out[0], 0.2f);
+        QCOMPARE(out[159], 0.2f);
+    }
+    QCOMPARE(toSample(0.2f), std::int16_t(6553));
+    // A silent buffer (no data) is zeros.
+    downmixToMono(nullptr, 4, format, mono);
+    QCOMPARE(mono[3], 0.0f);
+
+    // Upsampling for playback interpolates between neighbours.
+    LinearResampler up(8000.0 / 48000.0);
+    const std::vector<float> call{0.0f, 0.6f, 0.6f};
+    std::vector<float> device(20);
+    QCOMPARE(up.process(call, device), std::size_t(12));
+    QCOMPARE(device[3], 0.3f);
+}
+
+void TestLocalCallAudioPlugin::deviceSampleFormats()
+{
+    using namespace callaudio;
+    const std::uint8_t pcm16[] = {0x00, 0x40, 0x00, 0xC0};  // 0.5, -0.5
+    float mono[1];
+    downmixToMono(pcm16, 1, {48000, 2, 16, 4, false}, mono);
+    QCOMPARE(mono[0], 0.0f);
+    downmixToMono(pcm16, 1, {48000, 1, 16, 2, false}, mono);
+    QCOMPARE(mono[0], 0.5f);
+    const std::uint8_t pcm24[] = {0x00, 0x00, 0xC0};  // -0.5
+    downmixToMono(pcm24, 1, {48000, 1, 24, 3, false}, mono);
+    QCOMPARE(mono[0], -0.5f);
+    const std::uint8_t odd[] = {0x7F};
+    downmixToMono(odd, 1, {48000, 1, 8, 1, false}, mono);
+    QCOMPARE(mono[0], 0.0f);
+
+    const float values[] = {0.5f, -2.0f};
+    std::int16_t written16[4] = {};
+    writeToDeviceFormat(values, {48000, 2, 16, 4, false}, reinterpret_cast<std::uint8_t *>(written16));
+    QCOMPARE(written16[0], std::int16_t(16384));
+    QCOMPARE(written16[1], std::int16_t(16384));
+    QCOMPARE(written16[2], std::int16_t(-32767));
+    float writtenFloat[2] = {};
+    writeToDeviceFormat(values, {48000, 1, 32, 4, true}, reinterpret_cast<std::uint8_t *>(writtenFloat));
+    QCOMPARE(writtenFloat[1], -1.0f);
+    QCOMPARE(toSample(1.5f), std::int16_t(32767));
 }
 
 void TestLocalCallAudioPlugin::answersTheChannelContract()
