@@ -1,25 +1,57 @@
 #include "call_audio_capture.h"
 
-#include <QDebug>
+#include <QtGlobal>
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
-
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/eventfd.h>
 #include <unistd.h>
+#endif
 
 namespace tamsorel {
 
 using namespace callaudio;
 
+#ifdef Q_OS_WIN
+CallAudioCapture::CallAudioCapture() : m_wake(qintptr(CreateEventW(nullptr, FALSE, FALSE, nullptr))) {}
+
+CallAudioCapture::~CallAudioCapture()
+{
+    stop();
+    CloseHandle(HANDLE(m_wake));
+}
+
+void CallAudioCapture::signalWake()
+{
+    SetEvent(HANDLE(m_wake));
+}
+
+void CallAudioCapture::acknowledgeWake()
+{
+    // An auto-reset event clears itself when the notifier sees it.
+}
+#else
 CallAudioCapture::CallAudioCapture() : m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 CallAudioCapture::~CallAudioCapture()
 {
     stop();
     if (m_wake >= 0)
-        close(m_wake);
+        close(int(m_wake));
 }
+
+void CallAudioCapture::signalWake()
+{
+    eventfd_write(int(m_wake), 1);
+}
+
+void CallAudioCapture::acknowledgeWake()
+{
+    eventfd_t count = 0;
+    eventfd_read(int(m_wake), &count);
+}
+#endif
 
 bool CallAudioCapture::start()
 {
@@ -41,44 +73,6 @@ void CallAudioCapture::stop()
     m_frames.clear();
     m_latency = -1;
     acknowledgeWake();
-}
-
-void CallAudioCapture::acknowledgeWake()
-{
-    eventfd_t count = 0;
-    eventfd_read(m_wake, &count);
-}
-
-void CallAudioCapture::run()
-{
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, SampleRate, 1};
-    pa_buffer_attr attributes;
-    attributes.maxlength = std::uint32_t(-1);
-    attributes.tlength = std::uint32_t(-1);
-    attributes.prebuf = std::uint32_t(-1);
-    attributes.minreq = std::uint32_t(-1);
-    // The server hands us one frame at a time instead of its default of
-    // two seconds' worth.
-    attributes.fragsize = std::uint32_t(FrameBytes);
-    int error = 0;
-    pa_simple *stream = pa_simple_new(nullptr, "Tamsorel", PA_STREAM_RECORD, nullptr, "Intercom microphone", &spec,
-                                      nullptr, &attributes, &error);
-    if (!stream) {
-        qWarning().noquote() << "[call audio] no microphone:" << pa_strerror(error);
-        return;
-    }
-    Frame frame;
-    while (m_running.load(std::memory_order_relaxed)) {
-        if (pa_simple_read(stream, frame.data(), FrameBytes, &error) < 0)
-            break;
-        const pa_usec_t latency = pa_simple_get_latency(stream, &error);
-        if (latency != pa_usec_t(-1))
-            m_latency.store(static_cast<long long>(latency), std::memory_order_relaxed);
-        // A full queue means nobody takes frames: the newest is dropped.
-        if (m_frames.push(frame))
-            eventfd_write(m_wake, 1);
-    }
-    pa_simple_free(stream);
 }
 
 } // namespace tamsorel

@@ -3,6 +3,8 @@
 #include "call_audio_format.h"
 #include "spsc_ring.h"
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <thread>
 
@@ -25,8 +27,9 @@ public:
     void stop();
     bool isRunning() const { return m_running.load(); }
 
-    // The descriptor that turns readable when frames are waiting.
-    int wakeDescriptor() const { return m_wake; }
+    // What turns signalled when frames are waiting: an event descriptor, or
+    // an event handle on Windows.
+    qintptr wakeHandle() const { return m_wake; }
     // UI thread: clears the wake-up and takes one frame, false when none.
     void acknowledgeWake();
     bool takeFrame(callaudio::Frame &frame) { return m_frames.pop(frame); }
@@ -35,12 +38,15 @@ public:
     long long latencyMicroseconds() const { return m_latency.load(); }
 
 private:
+    // The device loop, one per platform.
     void run();
+    // Audio thread: frames are waiting.
+    void signalWake();
 
     std::atomic<bool> m_running{false};
     std::atomic<long long> m_latency{-1};
     std::thread m_thread;
-    int m_wake = -1;
+    qintptr m_wake = -1;
     SpscRing<callaudio::Frame, 64> m_frames;
 };
 

@@ -34,6 +34,7 @@ public:
     long long latencyMicroseconds() const { return m_latency.load(); }
 
 private:
+    // The device loop, one per platform.
     void run();
 
     std::atomic<bool> m_running{false};

@@ -4,15 +4,25 @@
 
 #include <QByteArray>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace tamsorel {
 
 const QString LocalCallAudioPlugin::MethodChannelName = QStringLiteral("tamsorel/local_call_audio");
 const QString LocalCallAudioPlugin::CapturedChannelName = QStringLiteral("tamsorel/local_call_audio/captured");
 
 LocalCallAudioPlugin::LocalCallAudioPlugin(ChannelRegistry &registry, QObject *parent)
-    : QObject(parent), m_registry(&registry), m_captureWake(m_capture.wakeDescriptor(), QSocketNotifier::Read)
+#ifdef Q_OS_WIN
+    : QObject(parent), m_registry(&registry), m_captureWake(HANDLE(m_capture.wakeHandle()))
+{
+    connect(&m_captureWake, &QWinEventNotifier::activated, this, &LocalCallAudioPlugin::deliverCapturedFrames);
+#else
+    : QObject(parent), m_registry(&registry), m_captureWake(m_capture.wakeHandle(), QSocketNotifier::Read)
 {
     connect(&m_captureWake, &QSocketNotifier::activated, this, &LocalCallAudioPlugin::deliverCapturedFrames);
+#endif
 
     registry.registerMethodHandler(MethodChannelName, [this](const QString &method, const QVariant &argument) -> ChannelResult {
         if (method == QLatin1String("startCapture")) {

@@ -5,7 +5,11 @@
 
 #include <QObject>
 #include <QPointer>
+#ifdef Q_OS_WIN
+#include <QWinEventNotifier>
+#else
 #include <QSocketNotifier>
+#endif
 
 namespace tamsorel {
 
@@ -33,7 +37,11 @@ private:
     QPointer<ChannelRegistry> m_registry;
     CallAudioCapture m_capture;
     CallAudioPlayback m_playback;
+#ifdef Q_OS_WIN
+    QWinEventNotifier m_captureWake;
+#else
     QSocketNotifier m_captureWake;
+#endif
     QPointer<EventSink> m_sink;
 };
 
