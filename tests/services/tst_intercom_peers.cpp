@@ -31,6 +31,14 @@ const QString password = QStringLiteral("s3cret");
 constexpr double panelTone = 1000.0;
 constexpr double doorTone = 440.0;
 
+// Daemons live in sbin, which a user's PATH may lack.
+QString program(const QString &name)
+{
+    const QString found = QStandardPaths::findExecutable(name);
+    return found.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                           : found;
+}
+
 quint16 freeUdpPort()
 {
     QUdpSocket probe;
@@ -122,7 +130,7 @@ public:
         target.open(QIODevice::WriteOnly);
         target.write(config.toUtf8());
         target.close();
-        m_process.start(QStringLiteral("kamailio"),
+        m_process.start(program(QStringLiteral("kamailio")),
                         {QStringLiteral("-f"), target.fileName(), QStringLiteral("-DD"), QStringLiteral("-E"),
                          QStringLiteral("-Y"), m_dir.path(), QStringLiteral("-P"),
                          m_dir.filePath(QStringLiteral("kamailio.pid"))},
@@ -200,7 +208,7 @@ public:
     void start()
     {
         // Only loopback: baresip would otherwise name the machine's LAN address.
-        m_process.start(QStringLiteral("baresip"), {QStringLiteral("-f"), m_dir.path(), QStringLiteral("-n"), QStringLiteral("127.0.0.1"), QStringLiteral("-s")}, m_dir.path());
+        m_process.start(program(QStringLiteral("baresip")), {QStringLiteral("-f"), m_dir.path(), QStringLiteral("-n"), QStringLiteral("127.0.0.1"), QStringLiteral("-s")}, m_dir.path());
         // Ready once its console takes commands.
         testing::pump(1500ms);
     }
@@ -307,9 +315,9 @@ private:
 
 void TestIntercomPeers::initTestCase()
 {
-    for (const QString &program : {QStringLiteral("kamailio"), QStringLiteral("baresip")}) {
-        if (QStandardPaths::findExecutable(program).isEmpty() && QStandardPaths::findExecutable(program, {"/usr/sbin"}).isEmpty())
-            QFAIL(qPrintable(program + QStringLiteral(" is missing: scripts/setup installs it")));
+    for (const QString &name : {QStringLiteral("kamailio"), QStringLiteral("baresip")}) {
+        if (program(name).isEmpty())
+            QFAIL(qPrintable(name + QStringLiteral(" is missing: scripts/setup installs it")));
     }
 }
 
