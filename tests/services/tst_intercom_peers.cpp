@@ -209,8 +209,13 @@ public:
     {
         // Only loopback: baresip would otherwise name the machine's LAN address.
         m_process.start(program(QStringLiteral("baresip")), {QStringLiteral("-f"), m_dir.path(), QStringLiteral("-n"), QStringLiteral("127.0.0.1"), QStringLiteral("-s")}, m_dir.path());
-        // Ready once its console takes commands.
-        testing::pump(1500ms);
+        // Its console takes commands once it says so; a busy machine may
+        // take a while.
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_process.output().contains(QStringLiteral("baresip is ready.")) && waited.elapsed() < 15000
+               && m_process.isRunning())
+            testing::pump(50ms);
     }
 
     void command(const QString &text)
