@@ -130,6 +130,7 @@ private Q_SLOTS:
     void survivesHostileDatagrams();
     void stopUnregisters();
     void disposeClosesAtOnce();
+    void aListenerMayDisposeOnARing();
 
 private:
     void registerClient();
@@ -557,6 +558,23 @@ void TestLocalSipClient::disposeClosesAtOnce()
     QVERIFY(!m_client->currentCall());
     QCOMPARE(m_client->sipPort(), quint16(0));
     // No un-REGISTER and no BYE.
+    QVERIFY(m_registrar->quiet());
+}
+
+void TestLocalSipClient::aListenerMayDisposeOnARing()
+{
+    registerClient();
+    const quint16 sipPort = m_client->sipPort();
+    connect(m_client.get(), &LocalSipClient::changed, this, [this] {
+        if (m_client->currentCall())
+            m_client->dispose();
+    });
+    m_registrar->send(invite(QStringLiteral("gone")), sipPort);
+    m_registrar->send(invite(QStringLiteral("gone-too")), sipPort);
+    QTRY_COMPARE(m_client->sipPort(), quint16(0));
+    testing::pump(200ms);
+    QVERIFY(!m_client->currentCall());
+    // Nothing answers once disposed, not even the INVITE that rang.
     QVERIFY(m_registrar->quiet());
 }
 

@@ -579,10 +579,13 @@ void LocalSipClient::dispose()
     ++m_run;
     cancelTimer();
     disconnect(this, &LocalSipClient::changed, nullptr, nullptr);
+    // Later, not now: a listener may dispose the client from inside the
+    // socket's own readyRead.
     if (m_socket) {
         m_socket->close();
-        delete m_socket.data();
+        m_socket->deleteLater();
     }
+    m_socket = nullptr;
     closeRtpSocket();
     m_call.reset();
     m_registrarHost.reset();
