@@ -1,0 +1,53 @@
+#include "call_audio_playback.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace tamsorel {
+
+using namespace callaudio;
+
+CallAudioPlayback::~CallAudioPlayback()
+{
+    stop();
+}
+
+bool CallAudioPlayback::start()
+{
+    if (m_running.exchange(true))
+        return false;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void CallAudioPlayback::stop()
+{
+    if (!m_running.exchange(false))
+        return;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_samples.clear();
+    m_latency = -1;
+}
+
+void CallAudioPlayback::queue(QByteArrayView pcm)
+{
+    std::array<std::int16_t, 256> chunk;
+    const qsizetype count = pcm.size() / 2;
+    m_offered += std::uint64_t(count);
+    for (qsizetype done = 0; done < count;) {
+        const qsizetype n = std::min<qsizetype>(qsizetype(chunk.size()), count - done);
+        for (qsizetype i = 0; i < n; ++i)
+            chunk[std::size_t(i)] = qFromLittleEndian<std::int16_t>(pcm.data() + 2 * (done + i));
+        // What does not fit is newer than a second anyway: the thread
+        // would drop older samples first, but it has not run yet.
+        if (m_samples.push(chunk.data(), std::size_t(n)) < std::size_t(n))
+            break;
+        done += n;
+    }
+}
+
+} // namespace tamsorel
