@@ -5,6 +5,7 @@
 #include "screens/popups/popup_slider.h"
 #include "services/actions/drag_throttle.h"
 #include "services/actions/object_actions_decision.h"
+#include "services/actions/percent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,20 +19,13 @@ namespace tamsorel {
 
 using namespace popup_palette;
 
-namespace {
-double percent(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0;
-}
-} // namespace
-
 DimmerPopup::DimmerPopup(const SmartObject &object, GatewayClient &client, std::function<void(double)> onValue,
                          TimerScheduleLink schedule, QWidget *parent)
     : ControlPopup(titleFor(object, QStringLiteral("Dimmer Light")), 360, parent), m_object(object), m_client(client),
       m_onValue(std::move(onValue))
 {
     setObjectName(QStringLiteral("dimmer-popup"));
-    m_draft = object.displayValue() ? percent(*object.displayValue()) : 100;
+    m_draft = object.displayValue() ? clampedPercent(*object.displayValue()) : 100;
     m_confirmed.reset(m_draft);
     m_throttle = new DragThrottle([this](double value) { writeBrightness(value); }, Clock::system(),
                                   DragThrottle::kDefaultInterval, this);
@@ -73,8 +67,9 @@ DimmerPopup::DimmerPopup(const SmartObject &object, GatewayClient &client, std::
         body()->addWidget(new ConfigureTimeButton(this, object, client, std::move(schedule), false));
     connect(m_slider, &PopupSlider::moved, this, &DimmerPopup::dragTo);
     connect(m_slider, &PopupSlider::released, this, &DimmerPopup::release);
-    connect(minus, &QAbstractButton::clicked, this, [this] { sendState(m_draft - 5 > 0, percent(m_draft - 5)); });
-    connect(plus, &QAbstractButton::clicked, this, [this] { sendState(true, percent(m_draft + 5)); });
+    connect(minus, &QAbstractButton::clicked, this,
+            [this] { sendState(m_draft - 5 > 0, clampedPercent(m_draft - 5)); });
+    connect(plus, &QAbstractButton::clicked, this, [this] { sendState(true, clampedPercent(m_draft + 5)); });
     connect(m_on, &QAbstractButton::clicked, this, [this] { sendState(true, m_draft > 0 ? m_draft : 100); });
     connect(m_off, &QAbstractButton::clicked, this, [this] { sendState(false, std::nullopt); });
     refresh();
@@ -110,7 +105,7 @@ void DimmerPopup::report(double level)
 
 void DimmerPopup::dragTo(double value)
 {
-    m_draft = percent(value);
+    m_draft = clampedPercent(value);
     refresh();
     m_throttle->offer(m_draft);
 }
@@ -120,7 +115,7 @@ void DimmerPopup::release(double value)
     // The release carries the final level; a paced value still waiting
     // would only repeat it.
     m_throttle->cancel();
-    const double level = percent(value);
+    const double level = clampedPercent(value);
     sendState(level > 0, level);
 }
 
@@ -134,7 +129,7 @@ void DimmerPopup::rollBack()
 QCoro::Task<> DimmerPopup::sendState(bool on, std::optional<double> brightness)
 {
     const quint64 serial = m_confirmed.begin();
-    const double value = brightness ? percent(*brightness) : m_draft;
+    const double value = brightness ? clampedPercent(*brightness) : m_draft;
     const double level = !on ? 0 : (value > 0 ? value : 1);
     m_draft = level;
     refresh();

@@ -5,6 +5,7 @@
 #include "screens/popups/popup_slider.h"
 #include "services/actions/drag_throttle.h"
 #include "services/actions/object_actions_decision.h"
+#include "services/actions/percent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,11 +22,6 @@ using namespace popup_palette;
 namespace {
 const QString kFourSpeed = QStringLiteral("four-speed");
 const QString kTriac = QStringLiteral("triac");
-
-double percent(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0;
-}
 
 QString controllerOf(const SmartObject &object)
 {
@@ -54,7 +50,7 @@ FanPopup::FanPopup(const SmartObject &object, GatewayClient &client, std::functi
 {
     setObjectName(QStringLiteral("fan-popup"));
     setTitleIcon(PopupIcon::Fan);
-    m_draft = object.displayValue() ? percent(*object.displayValue()) : 100;
+    m_draft = object.displayValue() ? clampedPercent(*object.displayValue()) : 100;
     m_confirmed.reset(m_draft);
     m_throttle = new DragThrottle([this](double value) { writeSpeed(value); }, Clock::system(),
                                   DragThrottle::kDefaultInterval, this);
@@ -76,8 +72,9 @@ FanPopup::FanPopup(const SmartObject &object, GatewayClient &client, std::functi
         body()->addLayout(sliderRow);
         connect(m_slider, &PopupSlider::moved, this, &FanPopup::dragTo);
         connect(m_slider, &PopupSlider::released, this, &FanPopup::release);
-        connect(minus, &QAbstractButton::clicked, this, [this] { sendState(m_draft - 10 > 0, percent(m_draft - 10)); });
-        connect(plus, &QAbstractButton::clicked, this, [this] { sendState(true, percent(m_draft + 10)); });
+        connect(minus, &QAbstractButton::clicked, this,
+                [this] { sendState(m_draft - 10 > 0, clampedPercent(m_draft - 10)); });
+        connect(plus, &QAbstractButton::clicked, this, [this] { sendState(true, clampedPercent(m_draft + 10)); });
     }
 
     QList<PopupButton *> presets;
@@ -186,7 +183,7 @@ void FanPopup::report(double speed)
 
 void FanPopup::dragTo(double value)
 {
-    m_draft = percent(value);
+    m_draft = clampedPercent(value);
     refresh();
     m_throttle->offer(m_draft);
 }
@@ -194,7 +191,7 @@ void FanPopup::dragTo(double value)
 void FanPopup::release(double value)
 {
     m_throttle->cancel();
-    const double speed = percent(value);
+    const double speed = clampedPercent(value);
     sendState(speed > 0, speed);
 }
 
@@ -208,7 +205,7 @@ void FanPopup::rollBack()
 QCoro::Task<> FanPopup::sendState(bool on, std::optional<double> speed)
 {
     const quint64 serial = m_confirmed.begin();
-    const double value = speed ? percent(*speed) : m_draft;
+    const double value = speed ? clampedPercent(*speed) : m_draft;
     const double level = !on ? 0 : (value > 0 ? value : 1);
     m_draft = level;
     refresh();

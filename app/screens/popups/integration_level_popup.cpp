@@ -5,6 +5,7 @@
 #include "screens/popups/popup_slider.h"
 #include "services/actions/integration_light_commands.h"
 #include "services/actions/object_actions_integration.h"
+#include "services/actions/percent.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,17 +18,10 @@ namespace tamsorel {
 
 using namespace popup_palette;
 
-namespace {
-double percent(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0;
-}
-} // namespace
-
 IntegrationLevelPopup::IntegrationLevelPopup(Protocol protocol, const SmartObject &object, GatewayClient &client,
                                              QWidget *parent)
     : ControlPopup(titleFor(object, QStringLiteral("Light")), 380, parent), m_protocol(protocol), m_object(object),
-      m_client(client), m_level(percent(object.displayValue().value_or(0)))
+      m_client(client), m_level(clampedPercent(object.displayValue().value_or(0)))
 {
     setObjectName(protocol == Protocol::Hue ? QStringLiteral("hue-level-popup") : QStringLiteral("lutron-level-popup"));
     m_confirmed.reset(m_level);
@@ -46,7 +40,7 @@ IntegrationLevelPopup::IntegrationLevelPopup(Protocol protocol, const SmartObjec
     body()->addLayout(pairRow(off, on));
 
     connect(m_slider, &PopupSlider::moved, this, [this](double value) {
-        m_level = percent(value);
+        m_level = clampedPercent(value);
         refresh();
     });
     connect(m_slider, &PopupSlider::released, this, [this](double value) { release(value); });
@@ -64,7 +58,7 @@ void IntegrationLevelPopup::refresh()
 
 QCoro::Task<> IntegrationLevelPopup::release(double value)
 {
-    const double level = percent(value);
+    const double level = clampedPercent(value);
     const IntegrationCommand command = m_protocol == Protocol::Hue ? integration_commands::hueBrightness(level)
                                                                    : integration_commands::lutronSetLevel(level);
     co_await run(command, level);

@@ -5,6 +5,7 @@
 #include "screens/popups/popup_slider.h"
 #include "services/actions/integration_light_commands.h"
 #include "services/actions/object_actions_integration.h"
+#include "services/actions/percent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,16 +19,9 @@ namespace tamsorel {
 
 using namespace popup_palette;
 
-namespace {
-double percent(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0;
-}
-} // namespace
-
 LutronShutterPopup::LutronShutterPopup(const SmartObject &object, GatewayClient &client, QWidget *parent)
     : ControlPopup(titleFor(object, QStringLiteral("Shade")), 380, parent), m_object(object), m_client(client),
-      m_closed(percent(object.displayValue().value_or(0)))
+      m_closed(clampedPercent(object.displayValue().value_or(0)))
 {
     setObjectName(QStringLiteral("lutron-shutter-popup"));
     m_confirmed.reset(m_closed);
@@ -56,7 +50,7 @@ LutronShutterPopup::LutronShutterPopup(const SmartObject &object, GatewayClient 
     body()->addLayout(row);
 
     connect(m_slider, &PopupSlider::moved, this, [this](double value) {
-        m_closed = percent(value);
+        m_closed = clampedPercent(value);
         refresh();
     });
     connect(m_slider, &PopupSlider::released, this, [this](double value) { release(value); });
@@ -75,7 +69,7 @@ void LutronShutterPopup::refresh()
 
 QCoro::Task<> LutronShutterPopup::release(double closed)
 {
-    const double value = percent(closed);
+    const double value = clampedPercent(closed);
     const IntegrationCommand command = integration_commands::lutronShadeClosed(value);
     co_await run(command, value);
 }

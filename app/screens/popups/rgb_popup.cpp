@@ -10,6 +10,7 @@
 #include "services/actions/color_conversions.h"
 #include "services/actions/knx_snapshot_values.h"
 #include "services/actions/object_actions_decision.h"
+#include "services/actions/percent.h"
 #include "services/gateway/gateway_client.h"
 
 #include <QAbstractButton>
@@ -28,10 +29,6 @@ using namespace popup_palette;
 
 namespace {
 
-double percent(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0;
-}
 
 QString percentText(double value)
 {
@@ -44,7 +41,7 @@ RgbPopup::RgbPopup(const SmartObject &object, GatewayClient &client, QWidget *pa
     : ControlPopup(titleFor(object, QStringLiteral("RGB Lamp")), 380, parent), m_object(object), m_client(client)
 {
     setObjectName(QStringLiteral("rgb-popup"));
-    m_color.brightness = object.displayValue() ? percent(*object.displayValue()) : 100;
+    m_color.brightness = object.displayValue() ? clampedPercent(*object.displayValue()) : 100;
     m_confirmedColor.reset(m_color);
 
     m_spinner = new ProgressRing(nullptr, 36);
@@ -105,10 +102,11 @@ RgbPopup::RgbPopup(const SmartObject &object, GatewayClient &client, QWidget *pa
         whiteRow->addSpacing(50);
         controls->addLayout(whiteRow);
         connect(m_whiteSlider, &PopupSlider::moved, this, [this](double value) {
-            m_color.white = percent(value);
+            m_color.white = clampedPercent(value);
             refresh();
         });
-        connect(m_whiteSlider, &PopupSlider::released, this, [this](double value) { sendWhite(percent(value)); });
+        connect(m_whiteSlider, &PopupSlider::released, this,
+                [this](double value) { sendWhite(clampedPercent(value)); });
     }
 
     m_power = new PopupButton(QString(), PopupButton::Shape::State);
@@ -125,11 +123,11 @@ RgbPopup::RgbPopup(const SmartObject &object, GatewayClient &client, QWidget *pa
     connect(m_swatch, &QAbstractButton::clicked, this, [this] { sendColor(); });
     connect(apply, &QAbstractButton::clicked, this, [this] { sendColor(); });
     connect(m_brightnessSlider, &PopupSlider::moved, this, [this](double value) {
-        m_color.brightness = percent(value);
+        m_color.brightness = clampedPercent(value);
         refresh();
     });
     connect(m_brightnessSlider, &PopupSlider::released, this, [this](double value) {
-        m_color.brightness = percent(value);
+        m_color.brightness = clampedPercent(value);
         refresh();
         sendColor();
     });
@@ -181,7 +179,7 @@ QCoro::Task<> RgbPopup::load()
     }
     if (!self)
         co_return;
-    m_color.white = percent(white.value_or(0));
+    m_color.white = clampedPercent(white.value_or(0));
     m_confirmedWhite.reset(m_color.white);
     m_loading = false;
     if (failure && m_object.hasWhiteChannel())
@@ -201,7 +199,7 @@ void RgbPopup::updateFromWheel(QPointF point)
 
 void RgbPopup::stepBrightness(int direction)
 {
-    const double current = percent(m_color.brightness);
+    const double current = clampedPercent(m_color.brightness);
     m_color.brightness = direction < 0 ? std::max(current - 5, 0.0) : std::min(current + 5, 100.0);
     refresh();
     sendColor();

@@ -2,6 +2,7 @@
 
 #include "models/smart_object.h"
 #include "services/actions/color_conversions.h"
+#include "services/actions/percent.h"
 #include "services/gateway/gateway_errors.h"
 
 #include <algorithm>
@@ -16,10 +17,6 @@ int whole(double value)
     return std::isfinite(value) ? int(std::lround(value)) : 0;
 }
 
-double percent(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 100.0) : 0.0;
-}
 
 IntegrationCommand command(const char *id, std::optional<QJsonValue> value = std::nullopt)
 {
@@ -37,7 +34,7 @@ IntegrationCommand hueOnOff(bool on)
 
 IntegrationCommand hueBrightness(double level)
 {
-    return command("hue-light-brightness", QJsonValue(whole(percent(level))));
+    return command("hue-light-brightness", QJsonValue(whole(clampedPercent(level))));
 }
 
 IntegrationCommand hueColorTemp(double mired)
@@ -55,12 +52,12 @@ IntegrationCommand hueColor(double hue, double saturation)
 
 IntegrationCommand lutronSetLevel(double level)
 {
-    return command("lutron-set-level", QJsonValue(whole(percent(level))));
+    return command("lutron-set-level", QJsonValue(whole(clampedPercent(level))));
 }
 
 IntegrationCommand lutronShadeClosed(double closed)
 {
-    return command("lutron-set-level", QJsonValue(whole(100 - percent(closed))));
+    return command("lutron-set-level", QJsonValue(whole(100 - clampedPercent(closed))));
 }
 
 IntegrationCommand lutronRaise()
@@ -84,7 +81,7 @@ namespace zigbee_light_states {
 
 int bridgeBrightness(double level)
 {
-    return whole(percent(level) / 100 * 254);
+    return whole(clampedPercent(level) / 100 * 254);
 }
 
 GatewayClient::ZigbeeLightState color(double hue, double saturation, double brightness)
@@ -108,7 +105,7 @@ GatewayClient::ZigbeeLightState colorTemp(double mired, double brightness)
 GatewayClient::ZigbeeLightState power(bool on, bool whiteMode, double hue, double saturation, double brightness,
                                       double mired)
 {
-    const double level = on ? std::max(percent(brightness), 1.0) : percent(brightness);
+    const double level = on ? std::max(clampedPercent(brightness), 1.0) : clampedPercent(brightness);
     GatewayClient::ZigbeeLightState state = whiteMode ? colorTemp(mired, level) : color(hue, saturation, level);
     state.on = on;
     return state;
