@@ -55,21 +55,13 @@ void CallAudioCapture::acknowledgeWake()
 
 bool CallAudioCapture::start()
 {
-    if (m_running.exchange(true))
-        return false;
-    // A thread from an earlier run whose device failed has ended by itself.
-    if (m_thread.joinable())
-        m_thread.join();
-    m_thread = std::thread([this] { run(); });
-    return true;
+    return m_thread.start([this] { run(); });
 }
 
 void CallAudioCapture::stop()
 {
-    if (!m_running.exchange(false))
+    if (!m_thread.stop())
         return;
-    if (m_thread.joinable())
-        m_thread.join();
     m_frames.clear();
     m_latency = -1;
     acknowledgeWake();

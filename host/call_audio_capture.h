@@ -1,12 +1,12 @@
 #pragma once
 
+#include "audio_thread.h"
 #include "call_audio_format.h"
 #include "spsc_ring.h"
 
 #include <QtGlobal>
 
 #include <atomic>
-#include <thread>
 
 namespace tamsorel {
 
@@ -25,7 +25,7 @@ public:
     bool start();
     // Joins the thread and drops frames not yet taken; nothing when stopped.
     void stop();
-    bool isRunning() const { return m_running.load(); }
+    bool isRunning() const { return m_thread.isRunning(); }
 
     // What turns signalled when frames are waiting: an event descriptor, or
     // an event handle on Windows.
@@ -43,11 +43,11 @@ private:
     // Audio thread: frames are waiting.
     void signalWake();
 
-    std::atomic<bool> m_running{false};
     std::atomic<long long> m_latency{-1};
-    std::thread m_thread;
     qintptr m_wake = -1;
     SpscRing<callaudio::Frame, 64> m_frames;
+    // Last, so the thread has ended before the queue it fills goes.
+    AudioThread m_thread;
 };
 
 } // namespace tamsorel

@@ -28,7 +28,7 @@ void CallAudioCapture::run()
         return;
     }
     Frame frame;
-    while (m_running.load(std::memory_order_relaxed)) {
+    while (m_thread.keepRunning()) {
         if (pa_simple_read(stream, frame.data(), FrameBytes, &error) < 0)
             break;
         const pa_usec_t latency = pa_simple_get_latency(stream, &error);

@@ -27,7 +27,7 @@ void CallAudioCapture::run()
     std::array<float, FrameSamples> pending;
     std::size_t pendingCount = 0;
 
-    while (m_running.load(std::memory_order_relaxed)) {
+    while (m_thread.keepRunning()) {
         if (WaitForSingleObject(stream.event, 100) != WAIT_OBJECT_0)
             continue;
         UINT32 packet = 0;

@@ -15,20 +15,13 @@ CallAudioPlayback::~CallAudioPlayback()
 
 bool CallAudioPlayback::start()
 {
-    if (m_running.exchange(true))
-        return false;
-    if (m_thread.joinable())
-        m_thread.join();
-    m_thread = std::thread([this] { run(); });
-    return true;
+    return m_thread.start([this] { run(); });
 }
 
 void CallAudioPlayback::stop()
 {
-    if (!m_running.exchange(false))
+    if (!m_thread.stop())
         return;
-    if (m_thread.joinable())
-        m_thread.join();
     m_samples.clear();
     m_latency = -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio_thread.h"
 #include "call_audio_format.h"
 #include "spsc_ring.h"
 
@@ -7,7 +8,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 namespace tamsorel {
 
@@ -23,7 +23,7 @@ public:
 
     bool start();
     void stop();
-    bool isRunning() const { return m_running.load(); }
+    bool isRunning() const { return m_thread.isRunning(); }
 
     // UI thread: 16-bit little-endian samples to the back of the queue.
     void queue(QByteArrayView pcm);
@@ -37,12 +37,12 @@ private:
     // The device loop, one per platform.
     void run();
 
-    std::atomic<bool> m_running{false};
     std::atomic<long long> m_latency{-1};
-    std::thread m_thread;
     std::uint64_t m_offered = 0;
     // Twice the limit, so a burst between two device periods still fits.
     SpscRing<std::int16_t, 16384> m_samples;
+    // Last, so the thread has ended before the queue it drains goes.
+    AudioThread m_thread;
 };
 
 } // namespace tamsorel

@@ -36,7 +36,7 @@ void CallAudioPlayback::run()
         return;
     }
     std::array<std::int16_t, ChunkSamples> chunk;
-    while (m_running.load(std::memory_order_relaxed)) {
+    while (m_thread.keepRunning()) {
         m_samples.keepNewest(PlaybackQueueLimit);
         const std::size_t n = m_samples.pop(chunk.data(), chunk.size());
         std::fill(chunk.begin() + std::ptrdiff_t(n), chunk.end(), std::int16_t(0));

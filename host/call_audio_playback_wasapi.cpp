@@ -33,7 +33,7 @@ void CallAudioPlayback::run()
     std::vector<float> callFloats(callSamples.size());
     std::vector<float> deviceFloats(bufferFrames);
 
-    while (m_running.load(std::memory_order_relaxed)) {
+    while (m_thread.keepRunning()) {
         if (WaitForSingleObject(stream.event, 100) != WAIT_OBJECT_0)
             continue;
         UINT32 padding = 0;
