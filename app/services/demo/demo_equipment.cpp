@@ -1,5 +1,6 @@
 #include "services/demo/demo_equipment.h"
 
+#include "models/smart_object.h"
 #include "services/demo/demo_values.h"
 
 namespace tamsorel::demo {
@@ -201,6 +202,29 @@ void DemoAcUnits::controlAll(const Control &control)
 {
     for (const UnitEntry &entry : std::as_const(m_entries))
         this->control(entry.id, control);
+}
+
+QList<QPair<QString, QJsonValue>> facilitySystemValues(const QList<SmartObject> &objects)
+{
+    const QJsonObject network = networkStatusJson();
+    QList<QPair<QString, QJsonValue>> values{
+        {u"network:summary"_s, network.value(u"summary"_s)},
+        {u"network:status"_s, network.value(u"severity"_s)},
+    };
+    // A running split unit: on, cooling at a middle fan speed.
+    const QHash<QString, QJsonValue> unitValues{{u"onOff"_s, true}, {u"roomTemperature"_s, 24.6},
+        {u"setpoint"_s, 23}, {u"mode"_s, 2}, {u"fanVolume"_s, 3}};
+    for (const SmartObject &object : objects) {
+        if (object.type() != "ac-panel"_L1)
+            continue;
+        for (const QJsonValue &unit : object.rawJson().value(u"additionalUnits"_s).toArray()) {
+            const QJsonObject bindings = unit.toObject().value(u"fieldBindings"_s).toObject();
+            for (auto it = bindings.begin(); it != bindings.end(); ++it)
+                if (it.value().isString() && unitValues.contains(it.key()))
+                    values.append({it.value().toString(), unitValues.value(it.key())});
+        }
+    }
+    return values;
 }
 
 } // namespace tamsorel::demo

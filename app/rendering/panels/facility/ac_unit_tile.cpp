@@ -1,0 +1,89 @@
+#include "rendering/panels/facility/ac_unit_tile.h"
+
+#include "rendering/panels/blocks/power_panel_style.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tamsorel {
+
+AcUnitTile::AcUnitTile(QWidget *parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void AcUnitTile::setContent(const Content &content)
+{
+    if (content == m_content)
+        return;
+    m_content = content;
+    update();
+}
+
+void AcUnitTile::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize AcUnitTile::sizeHint() const
+{
+    return QSize(224, 68);
+}
+
+void AcUnitTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    if (m_selected || isDown()) {
+        QColor fill = power_style::kAccent;
+        fill.setAlphaF(m_selected ? 0.18 : 0.1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, 10, 10);
+    }
+    if (m_selected) {
+        painter.setBrush(power_style::kAccent);
+        painter.drawRoundedRect(QRectF(0, 8, 3, box.height() - 16), 1.5, 1.5);
+    }
+
+    const QFont badgeFont = power_style::labelFont(11, QFont::Bold);
+    const QFontMetricsF badgeMetrics(badgeFont);
+    const double badgeWidth = badgeMetrics.horizontalAdvance(m_content.badge) + 16;
+    const QRectF badge(box.right() - 12 - badgeWidth, box.center().y() + 2, badgeWidth, 20);
+    QColor badgeFill = m_content.badgeColor;
+    badgeFill.setAlphaF(0.16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(badgeFill);
+    painter.drawRoundedRect(badge, 10, 10);
+    painter.setFont(badgeFont);
+    painter.setPen(m_content.badgeColor);
+    painter.drawText(badge, Qt::AlignCenter, m_content.badge);
+
+    const QFont temperatureFont = power_style::numberFont(18, QFont::Medium);
+    painter.setFont(temperatureFont);
+    painter.setPen(power_style::kText);
+    const QRectF temperature(box.right() - 12 - 80, box.top() + 8, 80, box.height() / 2 - 6);
+    painter.drawText(temperature, Qt::AlignRight | Qt::AlignVCenter, m_content.temperature);
+
+    const double textRight = std::min(temperature.left(), badge.left()) - 8;
+    const QRectF nameBox(16, box.top() + 10, textRight - 16, box.height() / 2 - 8);
+    const QFont nameFont = power_style::labelFont(15, QFont::DemiBold);
+    painter.setFont(nameFont);
+    painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(nameFont).elidedText(m_content.name, Qt::ElideRight, nameBox.width()));
+    const QFont subtitleFont = power_style::labelFont(12);
+    painter.setFont(subtitleFont);
+    painter.setPen(power_style::kFaint);
+    const QRectF subtitleBox(16, box.center().y() + 2, badge.left() - 24, box.height() / 2 - 10);
+    painter.drawText(subtitleBox, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(subtitleFont).elidedText(m_content.subtitle, Qt::ElideRight, subtitleBox.width()));
+}
+
+} // namespace tamsorel

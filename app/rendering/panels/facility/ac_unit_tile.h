@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace tamsorel {
+
+// One indoor unit in the AC manager's list: name and place, the room
+// temperature and a state badge. The selected tile has a faint accent
+// background and an accent bar on its left.
+class AcUnitTile : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Content {
+        QString name;
+        QString subtitle;
+        QString temperature;
+        QString badge;
+        QColor badgeColor;
+
+        bool operator==(const Content &) const = default;
+    };
+
+    explicit AcUnitTile(QWidget *parent = nullptr);
+
+    void setContent(const Content &content);
+    const Content &content() const { return m_content; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Content m_content;
+    bool m_selected = false;
+};
+
+} // namespace tamsorel

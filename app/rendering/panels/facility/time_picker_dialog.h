@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+namespace tamsorel {
+
+class PowerPanelText;
+
+// A start time picked with the finger: hours and minutes each with an up and
+// a down button (held down, they repeat), no keyboard needed.
+class TimePickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    TimePickerDialog(int hour, int minute, QWidget *parent = nullptr);
+
+    int hour() const { return m_hour; }
+    int minute() const { return m_minute; }
+    void step(int hours, int minutes);
+
+Q_SIGNALS:
+    void timeChosen(int hour, int minute);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+
+    int m_hour;
+    int m_minute;
+    PowerPanelText *m_hours;
+    PowerPanelText *m_minutes;
+};
+
+} // namespace tamsorel
