@@ -4,14 +4,21 @@
 // status answer (decoded from bytes, tiles and the selected unit's card
 // refreshed, the changes repainted), with answers that alternate so every
 // update changes what is shown. Hostile inputs (10,000 devices in cycles)
-// are measured too, for the record.
+// are measured too, for the record, and so is the first paint of the dialogs
+// a tap opens. Set TAMSOREL_FACILITY_SHOTS to a folder to also write each
+// dialog's picture.
 #include "task_runner.h"
 
 #include "models/ac_system_status.h"
 #include "models/answer_reading.h"
 #include "rendering/canvas_services.h"
 #include "rendering/panels/facility/ac_panel.h"
+#include "rendering/panels/facility/network_details_dialog.h"
 #include "rendering/panels/facility/network_diagram_view.h"
+#include "rendering/panels/facility/network_monitor_panel.h"
+#include "rendering/panels/facility/schedule_editor_dialog.h"
+#include "rendering/panels/facility/time_picker_dialog.h"
+#include "services/demo/demo_gateway_client.h"
 #include "services/facility/ac_panel_controller.h"
 #include "services/facility/network_layout.h"
 #include "services/gateway/gateway_client.h"
@@ -92,7 +99,7 @@ public:
                 list.append(QJsonObject{{"id", QStringLiteral("ac-%1").arg(i)}, {"onOff", (i + turn) % 3 != 0},
                     {"setpoint", 22 + (i + turn) % 5}, {"mode", acModeCodes[(i + turn) % 5]},
                     {"fanVolume", 1 + (i + turn) % 5}, {"roomTemperature", 21.5 + ((i * 7 + turn) % 60) / 10.0},
-                    {"malfunction", false}, {"warning", (i + turn) % 17 == 0}});
+                    {"malfunction", false}, {"warning", i % 17 == 5}});
             m_bodies[turn] = QJsonDocument(QJsonObject{{"adapterConnected", true}, {"units", list}}).toJson();
         }
     }
@@ -123,12 +130,85 @@ void BM_AcListUpdate(benchmark::State &state)
     panel.resize(1920, 1080);
     panel.show();
     QApplication::processEvents();
+    const bool painted = state.range(1) != 0;
+    if (!painted)
+        panel.hide();
     StatusFeedBase &feed = panel.controller().feed();
     for (auto _ : state) {
         testing::run(feed.refreshNow());
         QApplication::processEvents();
     }
+    state.SetLabel(painted ? "decoded, updated, repainted" : "decoded and updated, not on screen");
 }
-BENCHMARK(BM_AcListUpdate)->Arg(64)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_AcListUpdate)->Args({64, 1})->Args({64, 0})->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+DemoGatewayClient &demoClient()
+{
+    static std::unique_ptr<DemoGatewayClient> client =
+        testing::run(DemoGatewayClient::open(GatewayContext::standard(), DemoGatewayTiming{std::chrono::hours(1)}));
+    return *client;
+}
+
+// Construction, layout and first paint of a dialog as a tap opens it.
+void BM_DialogFirstPaint(benchmark::State &state)
+{
+    DemoGatewayClient &demo = demoClient();
+    const WateringManagerConfig config = demo.project().wateringManager();
+    const NetworkStatus network = testing::run(demo.fetchNetworkStatus());
+    const QString folder = qEnvironmentVariable("TAMSOREL_FACILITY_SHOTS");
+    const auto make = [&]() -> std::unique_ptr<QWidget> {
+        switch (state.range(0)) {
+        case 0:
+            return std::make_unique<ScheduleEditorDialog>(config.schedules(), config.totalDurationMinutes(),
+                ScheduleEditorDialog::Save(), ScheduleEditorDialog::ShowDialog());
+        case 1:
+            return std::make_unique<TimePickerDialog>(4, 45);
+        default:
+            return std::make_unique<NetworkDetailsDialog>(network.nodes().at(3));
+        }
+    };
+    const char *names[] = {"schedule-editor", "time-picker", "network-details"};
+    QImage frame(800, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> dialog = make();
+        dialog->setAttribute(Qt::WA_DontShowOnScreen);
+        dialog->show();
+        QPainter painter(&frame);
+        dialog->render(&painter);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+    if (!folder.isEmpty())
+        make()->grab().save(folder + QLatin1Char('/') + QLatin1String(names[state.range(0)]) + QStringLiteral(".png"));
+    state.SetLabel(names[state.range(0)]);
+}
+BENCHMARK(BM_DialogFirstPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The monitor as its dialog shows it, on each of its three views.
+void BM_MonitorViews(benchmark::State &state)
+{
+    NetworkMonitorOptions options;
+    options.title = QStringLiteral("Network");
+    options.inDialog = true;
+    NetworkMonitorPanel panel(&demoClient(), options, {});
+    panel.setAttribute(Qt::WA_DontShowOnScreen);
+    panel.resize(620, 560);
+    panel.show();
+    testing::run(panel.feed().refresh());
+    const auto tab = NetworkMonitorPanel::Tab(state.range(0));
+    QImage frame(620, 560, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        panel.selectTab(tab);
+        frame.fill(QColor::fromRgba(0xFF2B2B2B));
+        QPainter painter(&frame);
+        panel.render(&painter);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+    const QString folder = qEnvironmentVariable("TAMSOREL_FACILITY_SHOTS");
+    const char *names[] = {"monitor-diagram", "monitor-list", "monitor-log"};
+    if (!folder.isEmpty())
+        frame.save(folder + QLatin1Char('/') + QLatin1String(names[state.range(0)]) + QStringLiteral(".png"));
+    state.SetLabel(names[state.range(0)]);
+}
+BENCHMARK(BM_MonitorViews)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "rendering/panels/facility/ac_unit_tile.h"
 #include "services/facility/ac_panel_controller.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QTest>
 
@@ -72,7 +73,7 @@ struct AcFixture {
     QString text(const QString &name) const { return find<PowerPanelText>(name)->text(); }
     void press(const QString &name) const
     {
-        auto *button = find(name);
+        auto *button = find<QAbstractButton>(name);
         QVERIFY2(button, qPrintable(name));
         button->click();
     }

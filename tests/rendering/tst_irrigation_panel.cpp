@@ -280,7 +280,7 @@ void TestIrrigationPanel::showsAFailedStatusRead()
 {
     IrrigationFixture i;
     QTRY_COMPARE(i.f.gateway.requestCount("/api/watering/status"), 1);
-    i.f.gateway.route("GET", "/api/watering/status", FakeReply::json(500, QJsonObject{}));
+    i.f.gateway.route("GET", "/api/watering/status", FakeReply::dropConnection());
     auto *error = i.panel->findChild<PowerPanelText *>("irrigation-status-error");
     QTRY_VERIFY(!error->isHidden());
     QVERIFY(error->text().startsWith(QStringLiteral("Live status unavailable: ")));

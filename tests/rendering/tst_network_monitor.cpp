@@ -121,6 +121,7 @@ void TestNetworkMonitor::leavesTheLogOutWhenAsked()
 void TestNetworkMonitor::saysWhenTheMonitorIsOff()
 {
     Monitor m;
+    QTRY_COMPARE(m.panel->summaryText(), QStringLiteral("Switch 2 is down"));
     m.f.gateway.route("GET", "/api/network/status", FakeReply::json(404, QJsonObject{}));
     m.f.gateway.route("GET", "/api/network/events", FakeReply::json(404, QJsonObject{}));
     m.panel->feed().refresh();
@@ -130,7 +131,7 @@ void TestNetworkMonitor::saysWhenTheMonitorIsOff()
 void TestNetworkMonitor::keepsTheLastDataWhenAReadFails()
 {
     PanelFixture f;
-    f.gateway.route("GET", "/api/network/status", FakeReply::json(500, QJsonObject{}));
+    f.gateway.route("GET", "/api/network/status", FakeReply::dropConnection());
     NetworkMonitorPanel panel(&f.client, {}, {});
     panel.show();
     QTRY_COMPARE(panel.bodyMessage(), QStringLiteral("Could not read the network state."));

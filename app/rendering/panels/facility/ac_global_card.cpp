@@ -86,12 +86,10 @@ void AcGlobalCard::refresh(int unitCount)
     m_plus->setEnabled(!locked);
     m_apply->setEnabled(!locked && !busy);
     m_apply->setText(busy ? QStringLiteral("Applying...") : QStringLiteral("Apply to all"));
-    m_apply->updateGeometry();
     m_allOn->setEnabled(!busy);
     m_allOff->setEnabled(!busy);
     m_lock->setText(locked ? QStringLiteral("Lock setpoints") : QStringLiteral("Setpoints unlocked"));
     m_lock->setTone(locked ? power_style::kFaint : power_style::kTeal);
-    m_lock->updateGeometry();
 }
 
 } // namespace tamsorel

@@ -66,7 +66,9 @@ AcUnitDetailCard::AcUnitDetailCard(QWidget *parent) : PowerPanelCard({}, {}, par
     m_setpoint->setObjectName(QStringLiteral("ac-setpoint"));
     m_setpoint->setAlignment(Qt::AlignCenter);
     setRow->addWidget(minus);
-    setRow->addWidget(m_setpoint, 1);
+    setRow->addStretch(1);
+    setRow->addWidget(m_setpoint, 0, Qt::AlignVCenter);
+    setRow->addStretch(1);
     setRow->addWidget(plus);
     setCard->body()->addLayout(setRow);
     const auto step = [this](double delta) {
@@ -81,9 +83,14 @@ AcUnitDetailCard::AcUnitDetailCard(QWidget *parent) : PowerPanelCard({}, {}, par
     m_setpointBar = new PanelFillBar(8);
     setCard->body()->addWidget(m_setpointBar);
     auto *ends = new QHBoxLayout;
-    ends->addWidget(text(QStringLiteral("16 °C"), 12, power_style::kFaint));
+    auto *low = text(QStringLiteral("16 °C"), 12, power_style::kFaint);
+    auto *high = text(QStringLiteral("30 °C"), 12, power_style::kFaint);
+    high->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    for (PowerPanelText *end : {low, high})
+        end->setFixedWidth(60);
+    ends->addWidget(low);
     ends->addStretch(1);
-    ends->addWidget(text(QStringLiteral("30 °C"), 12, power_style::kFaint));
+    ends->addWidget(high);
     setCard->body()->addLayout(ends);
     temperatures->addWidget(setCard, 1);
 
@@ -153,6 +160,13 @@ AcUnitDetailCard::AcUnitDetailCard(QWidget *parent) : PowerPanelCard({}, {}, par
     faultRow->addWidget(reset);
     column->addWidget(m_faultRow);
 
+    // Readings that change with every status keep one size, so a new value
+    // repaints its own box instead of laying the whole page out again.
+    m_setpoint->setFixedSize(200, 56);
+    m_room->setFixedSize(220, 56);
+    m_roomDelta->setFixedSize(420, 20);
+    m_details->setFixedSize(720, 20);
+    m_power->setFixedSize(140, 64);
     showUnit(std::nullopt, std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QStaticText>
 
 namespace tamsorel {
 
@@ -32,9 +33,16 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     Content m_content;
     bool m_selected = false;
+    // The name and the place, elided and shaped once: a list of tiles
+    // repaints with every status while these rarely change.
+    QStaticText m_name;
+    QStaticText m_subtitle;
+    bool m_textsReady = false;
 };
 
 } // namespace tamsorel

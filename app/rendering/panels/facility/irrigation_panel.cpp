@@ -96,7 +96,7 @@ IrrigationPanel::IrrigationPanel(const SmartObject &panel, const CanvasServices 
     // submits it as the field would.
     auto *rain = new QHBoxLayout;
     rain->setSpacing(10);
-    rain->addWidget(text(QStringLiteral("Rain suspend"), 15, power_style::kFaint), 1);
+    rain->addWidget(text(QStringLiteral("Rain suspend"), 15, power_style::kFaint), 1, Qt::AlignVCenter);
     auto *less = roundButton(QStringLiteral("−"));
     less->setObjectName(QStringLiteral("irrigation-rain-minus"));
     auto *more = roundButton(QStringLiteral("+"));
@@ -118,7 +118,7 @@ IrrigationPanel::IrrigationPanel(const SmartObject &panel, const CanvasServices 
     rain->addWidget(less);
     rain->addWidget(m_rainDelay);
     rain->addWidget(more);
-    rain->addWidget(text(QStringLiteral("hours"), 15, power_style::kFaint));
+    rain->addWidget(text(QStringLiteral("hours"), 15, power_style::kFaint), 0, Qt::AlignVCenter);
     rain->addWidget(save);
     controlCard->body()->addLayout(rain);
     left->addWidget(controlCard);

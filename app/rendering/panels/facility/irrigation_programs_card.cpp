@@ -51,6 +51,7 @@ void IrrigationProgramsCard::showConfig(const WateringManagerConfig &config)
                 + QString::number(m_totalMinutes) + QStringLiteral(" mins · ") + schedule.formattedDays(),
             13, power_style::kFaint));
         line->addLayout(texts, 1);
+        line->setAlignment(texts, Qt::AlignVCenter);
         auto *start = new PowerPanelButton(QStringLiteral("Start"));
         start->setObjectName(QStringLiteral("irrigation-program-start"));
         start->setMinimumSize(96, 48);

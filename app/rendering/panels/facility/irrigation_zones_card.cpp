@@ -39,16 +39,16 @@ void IrrigationZonesCard::rebuild(const QList<WateringZone> &zones)
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(12);
-        layout->addWidget(facility_ui::text(zone.name(), 16, power_style::kText, QFont::DemiBold), 1);
+        layout->addWidget(facility_ui::text(zone.name(), 16, power_style::kText, QFont::DemiBold), 1, Qt::AlignVCenter);
         auto *badge = facility_ui::text({}, 12, power_style::kFaint, QFont::Bold);
         badge->setObjectName(QStringLiteral("irrigation-zone-badge"));
         badge->setFixedWidth(90);
         m_badges.append(badge);
-        layout->addWidget(badge);
+        layout->addWidget(badge, 0, Qt::AlignVCenter);
         auto *minutes = facility_ui::text(QString::number(zone.defaultTime()) + QStringLiteral(" mins"), 13,
             power_style::kFaint);
         minutes->setFixedWidth(70);
-        layout->addWidget(minutes);
+        layout->addWidget(minutes, 0, Qt::AlignVCenter);
         auto *start = new PowerPanelButton(QStringLiteral("Start"));
         start->setObjectName(QStringLiteral("irrigation-zone-start"));
         start->setMinimumSize(96, 48);

@@ -102,8 +102,9 @@ QScrollArea *scrolling(QWidget *content)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     area->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     area->setWidget(content);
+    // The area fills what it holds by default; the panel's own colour shows.
+    content->setAutoFillBackground(false);
     QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
     return area;
 }

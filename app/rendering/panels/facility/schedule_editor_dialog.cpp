@@ -62,6 +62,9 @@ ScheduleEditorDialog::ScheduleEditorDialog(QList<WateringSchedule> schedules, in
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(12);
     scroll->setWidget(content);
+    // The area fills what it holds by default; the dialog's own colour shows.
+    content->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     layout->addWidget(scroll, 1);
 
     auto *add = new PowerPanelButton(QStringLiteral("+ Add program"));
@@ -194,8 +197,10 @@ QWidget *ScheduleEditorDialog::makeRow(int index)
     card->body()->addWidget(facility_ui::divider());
     auto *footer = new QHBoxLayout;
     footer->addWidget(facility_ui::text(schedule.formattedDays(), 13, power_style::kFaint), 1);
-    footer->addWidget(facility_ui::text(
-        QStringLiteral("Run for ") + QString::number(m_totalMinutes) + QStringLiteral(" mins"), 13, power_style::kFaint));
+    auto *runFor = facility_ui::text(
+        QStringLiteral("Run for ") + QString::number(m_totalMinutes) + QStringLiteral(" mins"), 13, power_style::kFaint);
+    runFor->setMinimumWidth(runFor->sizeHint().width() + 2);
+    footer->addWidget(runFor);
     card->body()->addLayout(footer);
     return card;
 }
