@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QWheelEvent>
 
 using namespace tamsorel;
 
@@ -86,6 +87,29 @@ void BM_NetworkPaint(benchmark::State &state)
     state.counters["scale"] = view.viewScale();
 }
 BENCHMARK(BM_NetworkPaint)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The same diagram zoomed in by the user (thirty wheel steps, about 2.4):
+// only what is in view is drawn.
+void BM_NetworkPaintZoomed(benchmark::State &state)
+{
+    NetworkDiagramView view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1200, 950);
+    view.setNodes(networkDiagramNodes(network(int(state.range(0)))));
+    view.show();
+    QWheelEvent zoom(QPointF(600, 100), QPointF(600, 100), QPoint(), QPoint(0, 120 * 30), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &zoom);
+    QImage frame(1200, 950, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::black);
+        QPainter painter(&frame);
+        view.render(&painter);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+    state.counters["scale"] = view.viewScale();
+}
+BENCHMARK(BM_NetworkPaintZoomed)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // Answers each AC status read from two recorded bodies in turn, decoded as
 // the real client does.
@@ -200,7 +224,8 @@ void BM_MonitorViews(benchmark::State &state)
         panel.selectTab(tab);
         frame.fill(QColor::fromRgba(0xFF2B2B2B));
         QPainter painter(&frame);
-        panel.render(&painter);
+        // On the dialog's own colour, as the dashboard shows it.
+        panel.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
         benchmark::DoNotOptimize(frame.bits());
     }
     const QString folder = qEnvironmentVariable("TAMSOREL_FACILITY_SHOTS");

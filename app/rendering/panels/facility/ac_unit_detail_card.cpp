@@ -39,7 +39,7 @@ AcUnitDetailCard::AcUnitDetailCard(QWidget *parent) : PowerPanelCard({}, {}, par
     m_details = text({}, 13, power_style::kFaint);
     m_details->setObjectName(QStringLiteral("ac-unit-details"));
     titles->addWidget(m_name);
-    titles->addWidget(m_details);
+    titles->addWidget(m_details, 0, Qt::AlignLeft);
     head->addLayout(titles, 1);
     m_power = new PowerPanelButton(QStringLiteral("Off"));
     m_power->setObjectName(QStringLiteral("ac-power"));
@@ -100,8 +100,8 @@ AcUnitDetailCard::AcUnitDetailCard(QWidget *parent) : PowerPanelCard({}, {}, par
     m_room->setObjectName(QStringLiteral("ac-room"));
     m_roomDelta = text({}, 13, power_style::kAmber, QFont::Medium);
     m_roomDelta->setObjectName(QStringLiteral("ac-room-delta"));
-    roomCard->body()->addWidget(m_room);
-    roomCard->body()->addWidget(m_roomDelta);
+    roomCard->body()->addWidget(m_room, 0, Qt::AlignLeft);
+    roomCard->body()->addWidget(m_roomDelta, 0, Qt::AlignLeft);
     auto *humidity = new QHBoxLayout;
     humidity->addWidget(text(QStringLiteral("Humidity"), 13, power_style::kFaint));
     humidity->addStretch(1);

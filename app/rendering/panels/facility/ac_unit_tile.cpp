@@ -31,6 +31,10 @@ AcUnitTile::AcUnitTile(QWidget *parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A tile lies inside the list card and fills its own box with the card's
+    // colour, so a new reading repaints the tile alone, not the card and page
+    // beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void AcUnitTile::setContent(const Content &content)
@@ -67,6 +71,7 @@ void AcUnitTile::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
+    painter.fillRect(rect(), power_style::kCard);
     if (m_selected || isDown()) {
         QColor fill = power_style::kAccent;
         fill.setAlphaF(m_selected ? 0.18 : 0.1);

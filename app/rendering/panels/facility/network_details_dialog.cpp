@@ -47,7 +47,7 @@ NetworkDetailsDialog::NetworkDetailsDialog(const NetworkNodeStatus &node, QWidge
     auto *title = new QHBoxLayout;
     title->setSpacing(10);
     title->addWidget(new IconBadge(networkNodeIcon(node.type()), QColor::fromRgba(networkStateColor(node.state()))));
-    title->addWidget(facility_ui::text(node.displayName(), 18, power_style::kText, QFont::DemiBold), 1);
+    title->addWidget(facility_ui::text(node.displayName(), 18, power_style::kText, QFont::DemiBold), 1, Qt::AlignVCenter);
     layout->addLayout(title);
 
     auto *grid = new QGridLayout;
