@@ -75,7 +75,7 @@ void BM_NetworkPaint(benchmark::State &state)
     NetworkDiagramView view;
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(1200, 950);
-    view.setNodes(networkDiagramNodes(network(int(state.range(0)))));
+    view.setNodes(networkDiagramNodes(network(int(state.range(0)), state.range(1) != 0)));
     view.show();
     QImage frame(1200, 950, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -86,7 +86,8 @@ void BM_NetworkPaint(benchmark::State &state)
     }
     state.counters["scale"] = view.viewScale();
 }
-BENCHMARK(BM_NetworkPaint)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkPaint)->Args({500, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+
 
 // The same diagram zoomed in by the user (thirty wheel steps, about 2.4):
 // only what is in view is drawn.

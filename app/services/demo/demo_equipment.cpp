@@ -3,6 +3,8 @@
 #include "models/smart_object.h"
 #include "services/demo/demo_values.h"
 
+#include <algorithm>
+
 namespace tamsorel::demo {
 
 namespace {
@@ -206,11 +208,15 @@ void DemoAcUnits::controlAll(const Control &control)
 
 QList<QPair<QString, QJsonValue>> facilitySystemValues(const QList<SmartObject> &objects)
 {
-    const QJsonObject network = networkStatusJson();
-    QList<QPair<QString, QJsonValue>> values{
-        {u"network:summary"_s, network.value(u"summary"_s)},
-        {u"network:status"_s, network.value(u"severity"_s)},
-    };
+    QList<QPair<QString, QJsonValue>> values;
+    const bool showsNetwork = std::any_of(objects.cbegin(), objects.cend(), [](const SmartObject &object) {
+        return object.type() == "network-status"_L1 || object.type() == "network-tree"_L1;
+    });
+    if (showsNetwork) {
+        const QJsonObject network = networkStatusJson();
+        values.append({u"network:summary"_s, network.value(u"summary"_s)});
+        values.append({u"network:status"_s, network.value(u"severity"_s)});
+    }
     // A running split unit: on, cooling at a middle fan speed.
     const QHash<QString, QJsonValue> unitValues{{u"onOff"_s, true}, {u"roomTemperature"_s, 24.6},
         {u"setpoint"_s, 23}, {u"mode"_s, 2}, {u"fanVolume"_s, 3}};

@@ -24,7 +24,8 @@ QJsonObject networkStatusJson();
 QJsonArray networkEventsJson(const QDateTime &now);
 
 // The system values the facility panels read that no object role names: the
-// network summary and state, and the bindings of the AC panels' additional
+// network summary and state (when a network object is on a page), and the
+// bindings of the AC panels' additional
 // units ("additionalUnits" → "fieldBindings"), as id and value.
 QList<QPair<QString, QJsonValue>> facilitySystemValues(const QList<SmartObject> &objects);
 

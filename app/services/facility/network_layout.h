@@ -18,6 +18,8 @@ struct NetworkDiagramNode {
     QString label;
     QString type;
     QString state;
+
+    bool operator==(const NetworkDiagramNode &other) const = default;
 };
 
 // The diagram's nodes: "Internet" first when the uplink is watched, then

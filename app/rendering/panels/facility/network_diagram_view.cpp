@@ -43,6 +43,8 @@ NetworkDiagramView::NetworkDiagramView(QWidget *parent)
 
 void NetworkDiagramView::setNodes(const QList<NetworkDiagramNode> &nodes)
 {
+    if (nodes == m_nodes)
+        return;
     const bool sameShape = nodes.size() == m_nodes.size()
         && std::equal(nodes.cbegin(), nodes.cend(), m_nodes.cbegin(),
             [](const NetworkDiagramNode &a, const NetworkDiagramNode &b) {
@@ -51,27 +53,31 @@ void NetworkDiagramView::setNodes(const QList<NetworkDiagramNode> &nodes)
     m_nodes = nodes;
     if (!sameShape)
         m_layout = computeNetworkLayout(m_nodes);
-    const QFontMetricsF metrics(m_labelFont);
-    m_labels.clear();
-    m_labels.reserve(m_nodes.size());
-    for (const NetworkDiagramNode &node : std::as_const(m_nodes)) {
-        // Two lines at most, the second elided.
-        QTextLayout layout(node.label, m_labelFont);
-        layout.beginLayout();
-        Label label;
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(kLabelWidth);
-            label.first = node.label.mid(line.textStart(), line.textLength()).trimmed();
-            const QString rest = node.label.mid(line.textStart() + line.textLength()).trimmed();
-            label.second = metrics.elidedText(rest, Qt::ElideRight, kLabelWidth);
-        }
-        layout.endLayout();
-        m_labels.append(label);
-    }
+    // Labels of devices that left stay shaped only up to a bound.
+    if (m_labels.size() > 4 * m_nodes.size() + 1000)
+        m_labels.clear();
     rebuildLines();
     fit();
     update();
+}
+
+const NetworkDiagramView::Label &NetworkDiagramView::labelFor(const QString &text) const
+{
+    if (const auto found = m_labels.constFind(text); found != m_labels.cend())
+        return *found;
+    // Two lines at most, the second elided.
+    Label label;
+    QTextLayout layout(text, m_labelFont);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(kLabelWidth);
+        label.first = text.mid(line.textStart(), line.textLength()).trimmed();
+        const QString rest = text.mid(line.textStart() + line.textLength()).trimmed();
+        label.second = QFontMetricsF(m_labelFont).elidedText(rest, Qt::ElideRight, kLabelWidth);
+    }
+    layout.endLayout();
+    return *m_labels.insert(text, label);
 }
 
 void NetworkDiagramView::setLightText(bool light)
@@ -85,6 +91,7 @@ void NetworkDiagramView::setLabelFont(const QFont &font)
     m_labelFont = font;
     m_labelFont.setPixelSize(11);
     m_labelFont.setWeight(QFont::DemiBold);
+    m_labels.clear();
 }
 
 void NetworkDiagramView::rebuildLines()
@@ -174,6 +181,10 @@ void NetworkDiagramView::paintEvent(QPaintEvent *event)
     const QColor labelColor = m_lightText ? QColor(255, 255, 255) : QColor(20, 20, 20);
     const QFontMetricsF metrics(m_labelFont);
     painter.setFont(m_labelFont);
+    // Fitted far below its size (hundreds of devices), a label or picture
+    // would be a few pixels of blur: the badges alone carry the states then.
+    const bool drawLabels = m_scale * 11 >= 4;
+    const bool drawIcons = m_scale * 24 >= 6;
     for (int i = 0; i < m_nodes.size(); ++i) {
         const NetworkDiagramNode &node = m_nodes.at(i);
         const auto position = m_layout.positions.constFind(node.id);
@@ -194,10 +205,13 @@ void NetworkDiagramView::paintEvent(QPaintEvent *event)
         painter.setBrush(gradient);
         painter.setPen(QPen(QColor(255, 255, 255, 178), 1.5));
         painter.drawEllipse(circle);
-        paintNetworkIcon(painter, QRectF(circle.center() - QPointF(12, 12), QSizeF(24, 24)),
-            networkNodeIcon(node.type), Qt::white);
+        if (drawIcons)
+            paintNetworkIcon(painter, QRectF(circle.center() - QPointF(12, 12), QSizeF(24, 24)),
+                networkNodeIcon(node.type), Qt::white);
+        if (!drawLabels)
+            continue;
 
-        const Label &label = m_labels.at(i);
+        const Label &label = labelFor(node.label);
         const double lineHeight = metrics.height();
         const int lines = label.second.isEmpty() ? 1 : 2;
         const double textWidth =

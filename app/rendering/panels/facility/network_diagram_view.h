@@ -46,6 +46,9 @@ private:
         QString first;
         QString second;
     };
+    // A node's label in at most two lines, shaped the first time it is drawn
+    // and kept by its text, so a refresh of the same network shapes nothing.
+    const Label &labelFor(const QString &text) const;
     void fit();
     void rebuildLines();
     void zoomAround(const QPointF &point, double factor);
@@ -55,7 +58,7 @@ private:
     NetworkLayout m_layout;
     QHash<QString, QPainterPath> m_thickLines; // by state colour
     QPainterPath m_thinLines;
-    QList<Label> m_labels;
+    mutable QHash<QString, Label> m_labels;
     QFont m_labelFont;
     bool m_lightText = true;
     QString m_fitKey;
