@@ -19,6 +19,8 @@ PowerPanelButton::PowerPanelButton(const QString &label, QWidget *parent)
 
 void PowerPanelButton::setTone(const QColor &tone)
 {
+    if (tone == m_tone)
+        return;
     m_tone = tone;
     update();
 }
