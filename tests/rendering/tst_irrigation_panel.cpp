@@ -104,6 +104,7 @@ private Q_SLOTS:
     void editsProgramsInTheEditor();
     void editorKeepsItsListWhenTheSaveIsRefused();
     void showsAFailedStatusRead();
+    void editorFitsASmallScreen();
 };
 
 void TestIrrigationPanel::showsTheLiveStatus()
@@ -287,6 +288,23 @@ void TestIrrigationPanel::showsAFailedStatusRead()
     // Polling goes on and recovers.
     i.f.gateway.route("GET", "/api/watering/status", FakeReply::json(200, QJsonObject{}));
     QTRY_VERIFY(error->isHidden());
+}
+
+void TestIrrigationPanel::editorFitsASmallScreen()
+{
+    // Over the dashboard the editor covers the screen and centres its card,
+    // shrunk to an 800 x 480 panel; a tap beside the card closes it.
+    QWidget screen;
+    screen.resize(800, 480);
+    auto *editor = new ScheduleEditorDialog({}, 10, {}, {}, &screen);
+    editor->setWindowFlags(Qt::Widget);
+    editor->setGeometry(screen.rect());
+    screen.show();
+    editor->show();
+    QCOMPARE(editor->card()->geometry(), QRect(40, 16, 720, 448));
+    QCOMPARE(editor->schedules().size(), 1); // the unsaved "Main schedule" to start from
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(10, 240));
+    QVERIFY(editor->isHidden());
 }
 
 QTEST_MAIN(TestIrrigationPanel)

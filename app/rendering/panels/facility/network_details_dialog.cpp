@@ -37,11 +37,11 @@ private:
 } // namespace
 
 NetworkDetailsDialog::NetworkDetailsDialog(const NetworkNodeStatus &node, QWidget *parent)
-    : QDialog(parent), m_rows(networkNodeDetails(node))
+    : CoverDialog(QSize(408, 300), QColor::fromRgba(0xFF2B2B2B), parent), m_rows(networkNodeDetails(node))
 {
     setObjectName(QStringLiteral("network-details"));
     setWindowTitle(node.displayName());
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);
     auto *title = new QHBoxLayout;
@@ -72,16 +72,8 @@ NetworkDetailsDialog::NetworkDetailsDialog(const NetworkNodeStatus &node, QWidge
     connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
     actions->addWidget(close);
     layout->addLayout(actions);
-    adjustSize();
+    setCardSize(card()->sizeHint());
 }
 
-void NetworkDetailsDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0xFF2B2B2B));
-    painter.drawRoundedRect(QRectF(rect()), 16, 16);
-}
 
 } // namespace tamsorel

@@ -1,6 +1,7 @@
 #include "rendering/panels/facility/network_monitor_panel.h"
 
 #include "rendering/object_fonts.h"
+#include "rendering/panels/facility/cover_dialog.h"
 #include "rendering/panels/blocks/panel_visibility.h"
 #include "rendering/panels/blocks/power_panel_text.h"
 #include "rendering/panels/facility/network_details_dialog.h"
@@ -298,21 +299,17 @@ QDialog *showNetworkMonitorDialog(GatewayClient *client, const std::function<voi
 {
     if (!showDialog)
         return nullptr;
-    auto *dialog = new QDialog;
+    auto *dialog = new CoverDialog(QSize(652, 592), QColor::fromRgba(0xFF2B2B2B));
     dialog->setObjectName(QStringLiteral("network-monitor-dialog"));
     dialog->setWindowTitle(QStringLiteral("Network"));
-    dialog->setAutoFillBackground(true);
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF2B2B2B));
-    dialog->setPalette(palette);
-    auto *layout = new QVBoxLayout(dialog);
+    auto *layout = new QVBoxLayout(dialog->card());
     layout->setContentsMargins(16, 16, 16, 16);
     NetworkMonitorOptions options;
     options.title = QStringLiteral("Network");
     options.showLog = true;
     options.inDialog = true;
     auto *panel = new NetworkMonitorPanel(client, options, showDialog);
-    panel->setFixedSize(620, 560);
+    panel->setMinimumSize(200, 200);
     QObject::connect(panel, &NetworkMonitorPanel::closeRequested, dialog, &QDialog::accept);
     layout->addWidget(panel);
     showDialog(dialog);

@@ -27,18 +27,17 @@ const QStringList kDayLabels = {QStringLiteral("Sun"), QStringLiteral("Mon"), QS
 
 ScheduleEditorDialog::ScheduleEditorDialog(QList<WateringSchedule> schedules, int totalMinutes, Save save,
     ShowDialog showDialog, QWidget *parent)
-    : QDialog(parent), m_schedules(std::move(schedules)), m_totalMinutes(totalMinutes), m_save(std::move(save)),
+    : CoverDialog(QSize(720, 680), QColor::fromRgba(0xFF1D2022), parent), m_schedules(std::move(schedules)), m_totalMinutes(totalMinutes), m_save(std::move(save)),
       m_showDialog(std::move(showDialog))
 {
     setObjectName(QStringLiteral("schedule-editor"));
     setWindowTitle(QStringLiteral("Programs"));
-    setFixedSize(720, 680);
     // An editor opened on no programs offers one to start from; it is saved
     // with the first change.
     if (m_schedules.isEmpty())
         m_schedules.append(WateringSchedule::create(0));
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(14);
     auto *head = new QHBoxLayout;
@@ -205,13 +204,5 @@ QWidget *ScheduleEditorDialog::makeRow(int index)
     return card;
 }
 
-void ScheduleEditorDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0xFF1D2022));
-    painter.drawRoundedRect(QRectF(rect()), 16, 16);
-}
 
 } // namespace tamsorel

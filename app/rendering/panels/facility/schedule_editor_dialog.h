@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/watering_schedule.h"
+#include "rendering/panels/facility/cover_dialog.h"
 
 #include <QDialog>
 #include <QList>
@@ -17,7 +18,7 @@ namespace tamsorel {
 // The irrigation programs editor: every change (add, delete, enable, name,
 // days, start time) is saved at once through `save`; the editor then shows
 // the list the gateway saved, or keeps its own when the save was refused.
-class ScheduleEditorDialog : public QDialog {
+class ScheduleEditorDialog : public CoverDialog {
     Q_OBJECT
 public:
     using Save = std::function<QCoro::Task<std::optional<QList<WateringSchedule>>>(QList<WateringSchedule>)>;
@@ -31,9 +32,6 @@ public:
     void commit(QList<WateringSchedule> edited);
     // Opens the time picker of the row at `index`.
     void pickStartTime(int index);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QCoro::Task<> commitTask(QList<WateringSchedule> edited);

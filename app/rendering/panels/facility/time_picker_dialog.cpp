@@ -21,12 +21,11 @@ QString twoDigits(int value)
 } // namespace
 
 TimePickerDialog::TimePickerDialog(int hour, int minute, QWidget *parent)
-    : QDialog(parent), m_hour(hour), m_minute(minute)
+    : CoverDialog(QSize(420, 380), QColor::fromRgba(0xFF2B2B2B), parent), m_hour(hour), m_minute(minute)
 {
     setObjectName(QStringLiteral("time-picker"));
     setWindowTitle(QStringLiteral("Start time"));
-    setFixedSize(420, 380);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(card());
     layout->setContentsMargins(24, 20, 24, 20);
     layout->addWidget(facility_ui::text(QStringLiteral("Start time"), 20, power_style::kText, QFont::DemiBold));
 
@@ -90,13 +89,5 @@ void TimePickerDialog::refresh()
     m_minutes->setText(twoDigits(m_minute));
 }
 
-void TimePickerDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0xFF2B2B2B));
-    painter.drawRoundedRect(QRectF(rect()), 16, 16);
-}
 
 } // namespace tamsorel

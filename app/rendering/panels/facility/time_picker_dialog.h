@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "rendering/panels/facility/cover_dialog.h"
 
 namespace tamsorel {
 
@@ -8,7 +8,7 @@ class PowerPanelText;
 
 // A start time picked with the finger: hours and minutes each with an up and
 // a down button (held down, they repeat), no keyboard needed.
-class TimePickerDialog : public QDialog {
+class TimePickerDialog : public CoverDialog {
     Q_OBJECT
 public:
     TimePickerDialog(int hour, int minute, QWidget *parent = nullptr);
@@ -19,9 +19,6 @@ public:
 
 Q_SIGNALS:
     void timeChosen(int hour, int minute);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();
