@@ -52,7 +52,7 @@ TimePickerDialog::TimePickerDialog(int hour, int minute, QWidget *parent)
         columns->addLayout(stack, 1);
     };
     column(QStringLiteral("time-picker-hour"), m_hours, 1, 0);
-    columns->addWidget(facility_ui::number(QStringLiteral(":"), 48));
+    columns->addWidget(facility_ui::number(QStringLiteral(":"), 48), 0, Qt::AlignVCenter);
     column(QStringLiteral("time-picker-minute"), m_minutes, 0, 1);
     layout->addLayout(columns, 1);
 
