@@ -13,7 +13,7 @@ namespace tamsorel {
 
 namespace {
 
-QString watering_failed()
+QString wateringFailed()
 {
     return QStringLiteral("Watering command failed.");
 }
@@ -51,7 +51,7 @@ void IrrigationController::setConfig(const WateringManagerConfig &config)
 GatewayClient *IrrigationController::requireClient() const
 {
     if (!m_client)
-        throw GatewayException(watering_failed());
+        throw GatewayException(wateringFailed());
     return m_client;
 }
 

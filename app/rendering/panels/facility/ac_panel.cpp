@@ -17,7 +17,6 @@
 #include "services/power/field_binding.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
