@@ -19,10 +19,15 @@
 #include "models/watering_manager_config.h"
 #include "services/gateway/endpoint_judgements.h"
 #include "services/gateway/gateway_errors.h"
+#include "services/facility/network_layout.h"
+#include "services/facility/watering_logic.h"
+#include "services/facility/watering_status.h"
 #include "services/power/energy_history.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
+#include <QSet>
 
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +68,23 @@ void readEveryRecord(const QJsonObject &reply)
         const NetworkStatus status = NetworkStatus::fromJson(reply);
         for (const NetworkNodeStatus &node : status.nodes())
             (void)node.displayName();
+        // Whatever the parent links (cycles, unknown or repeated ids), every
+        // distinct id is placed exactly once and listed exactly once.
+        const QList<NetworkDiagramNode> nodes = networkDiagramNodes(status);
+        QSet<QString> ids;
+        for (const NetworkDiagramNode &node : nodes)
+            ids.insert(node.id);
+        FUZZ_CHECK(computeNetworkLayout(nodes).positions.size() == ids.size(), "every device placed once");
+        FUZZ_CHECK(orderedNetworkRows(status.nodes()).size() == status.nodes().size(), "every device listed once");
     });
+    // The watering status is read leniently: it never refuses.
+    {
+        const WateringStatus watering = WateringStatus::fromJson(reply);
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(1773650000000);
+        const WateringView view = WateringView::compute(WateringManagerConfig(), watering, now);
+        FUZZ_CHECK(view.runProgress >= 0 && view.runProgress <= 100, "run progress within 0..100");
+        (void)formatWateringRemaining(watering.rainStopRemainingMs);
+    }
     read([&] {
         for (const NetworkEvent &event : judgeNetworkEvents(200, reply)) {
             if (event.downFor())

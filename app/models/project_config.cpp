@@ -144,6 +144,13 @@ ProjectConfig ProjectConfig::fromJsonBytes(const QByteArray &utf8)
     return fromJson(document.object());
 }
 
+ProjectConfig ProjectConfig::withWateringManager(const WateringManagerConfig &config) const
+{
+    ProjectConfig copy = *this;
+    copy.m_wateringManager = config;
+    return copy;
+}
+
 ProjectConfig ProjectConfig::visibleTo(const QString &username) const
 {
     if (!m_hasRestrictedObjects)

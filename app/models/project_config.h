@@ -59,6 +59,9 @@ public:
     // name matches a project user ignoring case and surrounding blanks.
     // Without any restricted object this is the project itself, uncopied.
     ProjectConfig visibleTo(const QString &username) const;
+    // The same project with another watering configuration (a change the
+    // gateway accepted from the irrigation panel).
+    ProjectConfig withWateringManager(const WateringManagerConfig &config) const;
 
 private:
     QString m_name = QStringLiteral("Unnamed project");

@@ -4,6 +4,9 @@
 #include "services/live/system_values.h"
 #include "services/platform/clock.h"
 
+#include <QDebug>
+#include <QDialog>
+
 namespace tamsorel {
 
 CanvasServices CanvasServices::completed(CanvasServices services)
@@ -14,6 +17,14 @@ CanvasServices CanvasServices::completed(CanvasServices services)
         services.clock = Clock::system();
     if (!services.clipart)
         services.clipart = std::make_shared<const ClipartResolver>();
+    if (!services.showMessage)
+        services.showMessage = [](const QString &text) { qDebug().noquote() << text; };
+    if (!services.showDialog) {
+        services.showDialog = [](QDialog *dialog) {
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
+        };
+    }
     return services;
 }
 

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "models/ac_unit_config.h"
+#include "models/watering_manager_config.h"
+
+#include <QList>
+
+#include <functional>
 #include <memory>
+
+class QDialog;
+class QString;
 
 namespace tamsorel {
 
@@ -28,6 +37,17 @@ struct CanvasServices {
     // their full-screen panels scale their gauges to.
     double solarCapacityKw = 50;
     double gensetCapacityKw = 100;
+    // The project's AC indoor units and watering configuration, and where a
+    // watering change the gateway accepted goes, so the project in memory
+    // stays in step.
+    QList<AcUnitConfig> acUnits;
+    WateringManagerConfig wateringManager;
+    std::function<void(const WateringManagerConfig &)> wateringConfigChanged;
+    // A short message at the bottom of the screen, and a modal dialog over the
+    // dashboard that is owned (and deleted once closed) by whoever shows it;
+    // neither blocks. The defaults log the message and open the dialog as it is.
+    std::function<void(const QString &)> showMessage;
+    std::function<void(QDialog *)> showDialog;
 
     // Fills what was left out with the defaults: empty values, the system
     // clock, the built-in clipart.

@@ -1,6 +1,8 @@
 #include "rendering/object_parts.h"
 
 #include "rendering/canvas_services.h"
+#include "rendering/panels/facility/network_status_widget.h"
+#include "rendering/panels/facility/network_tree_widget.h"
 #include "rendering/panels/power/power_flow_panel_widget.h"
 #include "rendering/widgets/action_button_widget.h"
 #include "rendering/widgets/clock_object_widget.h"
@@ -77,6 +79,16 @@ ObjectWidget *powerFlow(const SmartObject &o, const ObjectPartContext &c)
     return new PowerFlowPanelWidget(o, c.services.systemValues, c.textFactor);
 }
 
+ObjectWidget *networkStatus(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new NetworkStatusWidget(o, c.services, c.textFactor);
+}
+
+ObjectWidget *networkTree(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new NetworkTreeWidget(o, c.services, c.textFactor);
+}
+
 // Keeps the place of a type whose own part is not built yet.
 ObjectWidget *pending(const SmartObject &o, const ObjectPartContext &)
 {
@@ -114,8 +126,8 @@ ObjectPartFactory objectPartFor(const QString &type)
         {QStringLiteral("power-flow-panel"), powerFlow},
         {QStringLiteral("intercom"), pending},
         {QStringLiteral("graph"), pending},
-        {QStringLiteral("network-status"), pending},
-        {QStringLiteral("network-tree"), pending},
+        {QStringLiteral("network-status"), networkStatus},
+        {QStringLiteral("network-tree"), networkTree},
         {QStringLiteral("event-actions"), pending},
         {QStringLiteral("gate"), pending},
         {QStringLiteral("hvac"), pending},

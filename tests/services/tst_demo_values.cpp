@@ -86,6 +86,7 @@ private Q_SLOTS:
     void energyMeterHistoryEndsWithThisMonth();
     void solarPanelHistoryEndsToday();
     void acUnitsSkipEntriesThatAreNotObjects();
+    void facilityPanelsGetTheirValues();
 };
 
 void TestDemoValues::computedKeys_data()
@@ -412,6 +413,21 @@ void TestDemoValues::devicesReportTheirCommands()
     for (const auto &[address, echoed] : commandFeedback(SmartObject::fromJson(object), written, value))
         actual << address + u'=' + QString::number(echoed);
     QCOMPARE(actual, reported);
+}
+
+void TestDemoValues::facilityPanelsGetTheirValues()
+{
+    const SmartObject ac = SmartObject::fromJson(QJsonObject{{u"id"_s, u"vrf"_s}, {u"type"_s, u"ac-panel"_s},
+        {u"additionalUnits"_s, QJsonArray{QJsonObject{{u"fieldBindings"_s,
+                                   QJsonObject{{u"onOff"_s, u"g.on"_s}, {u"mode"_s, u"g.mode"_s}, {u"other"_s, u"g.x"_s}}}},
+                               u"junk"_s}}});
+    const auto acValues = demo::facilitySystemValues({ac});
+    QCOMPARE(acValues, (QList<QPair<QString, QJsonValue>>{{u"g.mode"_s, 2}, {u"g.on"_s, true}}));
+
+    const SmartObject tree = SmartObject::fromJson(QJsonObject{{u"id"_s, u"t"_s}, {u"type"_s, u"network-tree"_s}});
+    const auto networkValues = demo::facilitySystemValues({tree});
+    QCOMPARE(networkValues.size(), 2);
+    QCOMPARE(networkValues.at(1), (QPair<QString, QJsonValue>{u"network:status"_s, u"warning"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestDemoValues)

@@ -2,6 +2,8 @@
 
 #include "models/smart_object.h"
 #include "rendering/panels/empty_panel_frame.h"
+#include "rendering/panels/facility/ac_panel.h"
+#include "rendering/panels/facility/irrigation_panel.h"
 #include "rendering/panels/power/energy_meter_panel.h"
 #include "rendering/panels/power/generator_panel.h"
 #include "rendering/panels/power/genset_panel.h"
@@ -38,6 +40,8 @@ EquipmentPanelFactory equipmentPanelFor(const QString &type)
         {QStringLiteral("ups-generic-panel"), &make<UpsGenericPanel>},
         {QStringLiteral("genset-panel"), &make<GensetPanel>},
         {QStringLiteral("generator-panel"), &make<GeneratorPanel>},
+        {QStringLiteral("ac-panel"), &make<AcPanel>},
+        {QStringLiteral("irrigation-panel"), &make<IrrigationPanel>},
     };
     return panels.value(type, nullptr);
 }

@@ -48,6 +48,7 @@ void ObjectInputArea::setPart(ObjectWidget *part)
         part->setGeometry(rect());
         part->show();
     }
+    applyInput();
 }
 
 void ObjectInputArea::detachCallbacks()
@@ -74,7 +75,7 @@ void ObjectInputArea::applyInput()
     if (m_input == Input::PressRelease && input != Input::PressRelease)
         endPress();
     m_input = input;
-    setAttribute(Qt::WA_TransparentForMouseEvents, input == Input::None);
+    setAttribute(Qt::WA_TransparentForMouseEvents, input == Input::None && !(m_part && m_part->takesOwnInput()));
     if (input == Input::None)
         unsetCursor();
     else

@@ -17,6 +17,10 @@ public:
     const SmartObject &object() const { return m_object; }
     double textFactor() const { return m_textFactor; }
     void setObject(const SmartObject &object, double textFactor);
+    // A part that takes its own taps (a panel with tabs, a line that opens a
+    // dialog) says so and clears its WA_TransparentForMouseEvents; the canvas
+    // then lets input through to it.
+    virtual bool takesOwnInput() const { return false; }
 
 protected:
     // Called after the object or the text factor changed.

@@ -45,6 +45,9 @@ public:
     bool isHidden(const QString &pageId) const { return m_hiddenPageIds.contains(pageId); }
 
     const ProjectConfig &project() const { return m_project; }
+    // The same project with a change made on the dashboard (a saved watering
+    // configuration); the page shown and the history stay.
+    void updateProject(const ProjectConfig &project) { m_project = project; }
     QString currentPageId() const { return m_currentPageId; }
     std::optional<QString> openPopupPageId() const { return m_openPopupPageId; }
     const QStringList &pageHistory() const { return m_history; }

@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -529,6 +530,23 @@ CanvasServices DashboardScreen::canvasServices() const
     services.clipart = m_resolver;
     services.solarCapacityKw = m_navigation.project().solarCapacityKw();
     services.gensetCapacityKw = m_navigation.project().gensetCapacityKw();
+    services.acUnits = m_navigation.project().acUnits();
+    services.wateringManager = m_navigation.project().wateringManager();
+    services.wateringConfigChanged = [self = QPointer<DashboardScreen>(const_cast<DashboardScreen *>(this))](
+                                         const WateringManagerConfig &config) {
+        if (self)
+            self->m_navigation.updateProject(self->m_navigation.project().withWateringManager(config));
+    };
+    services.showMessage = [](const QString &text) {
+        if (RootNavigator *navigator = RootNavigator::current())
+            navigator->showMessage(text);
+    };
+    services.showDialog = [](QDialog *dialog) {
+        if (RootNavigator *navigator = RootNavigator::current())
+            navigator->showOverlay(dialog);
+        else
+            delete dialog;
+    };
     return services;
 }
 

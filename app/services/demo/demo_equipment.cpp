@@ -1,6 +1,9 @@
 #include "services/demo/demo_equipment.h"
 
+#include "models/smart_object.h"
 #include "services/demo/demo_values.h"
+
+#include <algorithm>
 
 namespace tamsorel::demo {
 
@@ -201,6 +204,33 @@ void DemoAcUnits::controlAll(const Control &control)
 {
     for (const UnitEntry &entry : std::as_const(m_entries))
         this->control(entry.id, control);
+}
+
+QList<QPair<QString, QJsonValue>> facilitySystemValues(const QList<SmartObject> &objects)
+{
+    QList<QPair<QString, QJsonValue>> values;
+    const bool showsNetwork = std::any_of(objects.cbegin(), objects.cend(), [](const SmartObject &object) {
+        return object.type() == "network-status"_L1 || object.type() == "network-tree"_L1;
+    });
+    if (showsNetwork) {
+        const QJsonObject network = networkStatusJson();
+        values.append({u"network:summary"_s, network.value(u"summary"_s)});
+        values.append({u"network:status"_s, network.value(u"severity"_s)});
+    }
+    // A running split unit: on, cooling at a middle fan speed.
+    const QHash<QString, QJsonValue> unitValues{{u"onOff"_s, true}, {u"roomTemperature"_s, 24.6},
+        {u"setpoint"_s, 23}, {u"mode"_s, 2}, {u"fanVolume"_s, 3}};
+    for (const SmartObject &object : objects) {
+        if (object.type() != "ac-panel"_L1)
+            continue;
+        for (const QJsonValue &unit : object.rawJson().value(u"additionalUnits"_s).toArray()) {
+            const QJsonObject bindings = unit.toObject().value(u"fieldBindings"_s).toObject();
+            for (auto it = bindings.begin(); it != bindings.end(); ++it)
+                if (it.value().isString() && unitValues.contains(it.key()))
+                    values.append({it.value().toString(), unitValues.value(it.key())});
+        }
+    }
+    return values;
 }
 
 } // namespace tamsorel::demo

@@ -4,9 +4,15 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
+
+namespace tamsorel {
+class SmartObject;
+}
 
 namespace tamsorel::demo {
 
@@ -16,6 +22,12 @@ QJsonObject gensetStatusJson(const QString &mode);
 QJsonObject solarStatusJson();
 QJsonObject networkStatusJson();
 QJsonArray networkEventsJson(const QDateTime &now);
+
+// The system values the facility panels read that no object role names: the
+// network summary and state (when a network object is on a page), and the
+// bindings of the AC panels' additional
+// units ("additionalUnits" → "fieldBindings"), as id and value.
+QList<QPair<QString, QJsonValue>> facilitySystemValues(const QList<SmartObject> &objects);
 
 // The genset mode a command asks for; the current one when it names none.
 QString gensetModeAfter(const QString &command, const QString &currentMode);

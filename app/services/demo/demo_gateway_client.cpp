@@ -94,6 +94,8 @@ DemoGatewayClient::DemoGatewayClient(ProjectConfig project, QJsonArray acUnits, 
       m_acUnits(std::move(acUnits))
 {
     m_values = demo::seedValues(m_project, now());
+    for (const auto &[id, value] : demo::facilitySystemValues(m_project.smartObjects()))
+        m_values.setSystemValue(id, value);
     m_ticker.setInterval(timing.tickInterval);
     connect(&m_ticker, &QTimer::timeout, this, &DemoGatewayClient::tick);
 }
@@ -348,6 +350,26 @@ QCoro::Task<QJsonObject> DemoGatewayClient::fetchWateringStatus()
 QCoro::Task<QJsonArray> DemoGatewayClient::saveWateringZones(QJsonArray zones)
 {
     co_return zones;
+}
+
+QCoro::Task<QJsonArray> DemoGatewayClient::saveWateringSchedules(QJsonArray schedules)
+{
+    co_return schedules;
+}
+
+QCoro::Task<> DemoGatewayClient::startWateringSchedule(QString)
+{
+    co_return;
+}
+
+QCoro::Task<> DemoGatewayClient::stopWatering()
+{
+    co_return;
+}
+
+QCoro::Task<> DemoGatewayClient::resetAcFilter(QString)
+{
+    co_return;
 }
 
 QCoro::Task<std::optional<QList<SwitchScheduleTimer>>>

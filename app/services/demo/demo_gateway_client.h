@@ -89,6 +89,8 @@ public:
     QCoro::Task<> setAcMasterControl(AcControl control) override;
     QCoro::Task<QJsonObject> fetchWateringStatus() override;
     QCoro::Task<QJsonArray> saveWateringZones(QJsonArray zones) override;
+    // Saved for the session: the dashboard keeps the answer in its project.
+    QCoro::Task<QJsonArray> saveWateringSchedules(QJsonArray schedules) override;
     QCoro::Task<std::optional<QList<SwitchScheduleTimer>>>
     saveSwitchScheduleTimers(QString objectId, QList<SwitchScheduleTimer> timers) override;
     QCoro::Task<NetworkStatus> fetchNetworkStatus() override;
@@ -105,6 +107,9 @@ public:
     QCoro::Task<> reportIntercomEvent(IntercomEvent event) override;
     QCoro::Task<> startWateringZone(QString zoneId, int zoneIndex) override;
     QCoro::Task<> saveWateringSettings(QJsonObject settings) override;
+    QCoro::Task<> startWateringSchedule(QString scheduleId) override;
+    QCoro::Task<> stopWatering() override;
+    QCoro::Task<> resetAcFilter(QString unitId) override;
 
 private:
     // Sets system values as a device reports them and tells the open stream.

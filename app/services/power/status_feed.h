@@ -31,6 +31,9 @@ public:
     // While active the feed polls; a feed made active polls at once.
     void setActive(bool active);
     bool isActive() const { return m_timer.isActive(); }
+    // Reads the status now (after a command that returns none); nothing when
+    // a read is out already.
+    QCoro::Task<> refreshNow() { return poll(); }
 
     // The failure of the last poll or command; none after a success.
     const std::optional<QString> &error() const { return m_error; }

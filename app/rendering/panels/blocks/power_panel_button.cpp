@@ -19,6 +19,8 @@ PowerPanelButton::PowerPanelButton(const QString &label, QWidget *parent)
 
 void PowerPanelButton::setTone(const QColor &tone)
 {
+    if (tone == m_tone)
+        return;
     m_tone = tone;
     update();
 }
@@ -70,7 +72,13 @@ void PowerPanelButton::paintEvent(QPaintEvent *)
         const QRectF box(left, (height() - symbolSize) / 2, symbolSize, symbolSize);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
-        if (m_symbol == Symbol::Play) {
+        if (m_symbol == Symbol::Power) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(ink, m_large ? 2.5 : 2, Qt::SolidLine, Qt::RoundCap));
+            const QRectF ring = box.adjusted(1.5, 2.5, -1.5, -0.5);
+            painter.drawArc(ring, 120 * 16, -300 * 16);
+            painter.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.center().y()));
+        } else if (m_symbol == Symbol::Play) {
             QPainterPath triangle;
             triangle.moveTo(box.topLeft());
             triangle.lineTo(box.right(), box.center().y());

@@ -10,7 +10,7 @@ namespace tamsorel {
 class PowerPanelButton : public QAbstractButton {
     Q_OBJECT
 public:
-    enum class Symbol { None, Play, Stop };
+    enum class Symbol { None, Play, Stop, Power };
 
     explicit PowerPanelButton(const QString &label, QWidget *parent = nullptr);
 

@@ -13,7 +13,7 @@ constexpr int kTitleHeight = 34;
 }
 
 PowerPanelCard::PowerPanelCard(const QString &title, const QString &subtitle, QWidget *parent)
-    : QWidget(parent), m_title(title), m_subtitle(subtitle),
+    : QWidget(parent), m_title(title), m_subtitle(subtitle), m_fill(power_style::kCard),
       m_titleFont(power_style::labelFont(17, QFont::DemiBold)), m_subtitleFont(power_style::labelFont(13))
 {
     m_body = new QVBoxLayout(this);
@@ -30,12 +30,18 @@ void PowerPanelCard::setSubtitle(const QString &subtitle)
     update();
 }
 
+void PowerPanelCard::setFill(const QColor &fill)
+{
+    m_fill = fill;
+    update();
+}
+
 void PowerPanelCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(power_style::kCard);
+    painter.setBrush(m_fill);
     painter.drawRoundedRect(QRectF(rect()), power_style::kCardRadius, power_style::kCardRadius);
     if (m_title.isEmpty())
         return;

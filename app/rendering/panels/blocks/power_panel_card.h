@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -16,6 +17,8 @@ public:
     QVBoxLayout *body() const { return m_body; }
     void setSubtitle(const QString &subtitle);
     QString subtitle() const { return m_subtitle; }
+    // A card inside a card is filled a shade darker than the one it is on.
+    void setFill(const QColor &fill);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -23,6 +26,7 @@ protected:
 private:
     QString m_title;
     QString m_subtitle;
+    QColor m_fill;
     QFont m_titleFont;
     QFont m_subtitleFont;
     QVBoxLayout *m_body;

@@ -39,6 +39,8 @@ void PowerPanelHeading::setSubtitle(const QString &subtitle)
 
 void PowerPanelHeading::setBadge(const QString &badge)
 {
+    if (badge == m_badge)
+        return;
     m_badge = badge;
     update();
 }
