@@ -5,6 +5,7 @@
 #include "screens/pin_dialog.h"
 #include "screens/root_navigator.h"
 #include "screenshot.h"
+#include "services/device/audio_volume.h"
 #include "services/device/bezel_led.h"
 #include "services/device/display_light.h"
 #include "services/gateway/http_client.h"
@@ -35,6 +36,10 @@ QCoro::Task<> restoreDeviceState()
         co_await DisplayLight::instance().applySaved();
     } catch (...) {
     }
+    // Asked once now, so the settings screen knows at once whether the
+    // panel has a sound server to offer levels for.
+    co_await AudioVolume::instance().isAvailable(AudioEndpoint::Output);
+    co_await AudioVolume::instance().isAvailable(AudioEndpoint::Input);
 }
 
 void boot(ChannelRegistry &channels, QMainWindow &window)

@@ -1,6 +1,11 @@
 #include "plugin_registrant.h"
 
+#include "display_light_plugin.h"
+#include "sysfs_display_light.h"
+
 #include "services/platform/platform_channels.h"
+
+#include <memory>
 
 namespace tamsorel {
 
@@ -9,7 +14,7 @@ void registerHostPlugins(ChannelRegistry &registry)
     // The Qt platform facilities (audio, network state, web view, media) are
     // linked into the app itself, so the host's own plug-ins are the only
     // ones registered here; the call-audio plug-in joins with the intercom.
-    Q_UNUSED(registry);
+    registerDisplayLightPlugin(registry, std::make_shared<SysfsDisplayLight>());
 }
 
 } // namespace tamsorel
