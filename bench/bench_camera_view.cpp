@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QThreadPool>
 
 #include <sys/resource.h>
@@ -77,10 +79,19 @@ struct CameraStage {
     }
 };
 
+// Built on first use and torn down by the last benchmark, while the
+// application still runs (a static's destructor would come too late).
+std::unique_ptr<CameraStage> &stagePointer()
+{
+    static std::unique_ptr<CameraStage> shared;
+    return shared;
+}
+
 CameraStage &stage()
 {
-    static CameraStage shared;
-    return shared;
+    if (!stagePointer())
+        stagePointer() = std::make_unique<CameraStage>();
+    return *stagePointer();
 }
 
 void BM_CameraFirstFrame(benchmark::State &state)
@@ -111,12 +122,16 @@ void BM_CameraPlaybackCpu(benchmark::State &state)
         const double cpuBefore = cpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        waitFor([] { return false; }, 5000);
+        // Idle in a real event loop: a polling loop would count its own spinning.
+        QEventLoop idle;
+        QTimer::singleShot(5000, &idle, &QEventLoop::quit);
+        idle.exec();
         const double wall = double(clock.elapsed()) / 1000;
         state.counters["cpu_percent_of_a_core"] = 100 * (cpuSeconds() - cpuBefore) / wall;
         state.counters["frames_per_second"] = s.frames / wall;
     }
     s.camera->hide();
+    stagePointer().reset();
 }
 BENCHMARK(BM_CameraPlaybackCpu)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -5,7 +5,10 @@
 #include "models/smart_object.h"
 #include "rendering/camera/camera_object_widget.h"
 #include "rendering/camera/mpv_video_player.h"
+#include "screens/popups/camera_fullscreen_view.h"
+#include "services/demo/demo_gateway_client.h"
 #include "services/gateway/gateway_client.h"
+#include "task_runner.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -223,6 +226,32 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(camera->hasPlayer());
         QVERIFY(camera->findChildren<MpvVideoPlayer *>().size() >= 1);
+    }
+
+    void demoShowsThePackagedStillFullScreen()
+    {
+        std::unique_ptr<DemoGatewayClient> demo =
+            run(DemoGatewayClient::open(m_test.context(), DemoGatewayTiming{std::chrono::hours(1)}));
+        CameraFullscreenView view(cameraObject(QStringLiteral("porch")), demo.get());
+        view.resize(800, 480);
+        view.show();
+        QTest::qWait(300); // the fade
+        QVERIFY(view.camera()->isDemo());
+        QVERIFY(!view.camera()->hasPlayer());
+        QCOMPARE(view.camera()->geometry(), QRect(0, 0, 800, 480));
+        QCOMPARE(view.findChild<QWidget *>(QStringLiteral("camera-close"))->pos(), QPoint(8, 8));
+        QCOMPARE(view.findChild<QWidget *>(QStringLiteral("camera-label"))->pos(), QPoint(64, 12));
+        const QImage shot = view.grab().toImage();
+        // The 16:9 still letterboxed: black bars above and below it.
+        QCOMPARE(shot.pixelColor(400, 5), QColor(Qt::black));
+        const QColor middle = shot.pixelColor(400, 240);
+        QVERIFY2(middle.red() + middle.green() + middle.blue() > 60, qPrintable(middle.name()));
+        if (const QString folder = qEnvironmentVariable("TAMSOREL_CAMERA_SHOTS"); !folder.isEmpty())
+            shot.save(folder + QStringLiteral("/camera_fullscreen_800x480.png"));
+
+        QSignalSpy closing(&view, &CameraFullscreenView::closeRequested);
+        QTest::mouseClick(view.findChild<QWidget *>(QStringLiteral("camera-close")), Qt::LeftButton);
+        QCOMPARE(closing.size(), 1);
     }
 
     void withoutAPlayableSourceItIsUnavailable_data()

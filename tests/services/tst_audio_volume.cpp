@@ -36,7 +36,6 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(dir);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(dir + QStringLiteral("/log"));
         m_process.start(QStringLiteral("pulseaudio"),

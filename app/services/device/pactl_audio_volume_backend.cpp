@@ -86,12 +86,15 @@ QCoro::Task<std::optional<QString>> PactlAudioVolumeBackend::run(QStringList arg
 {
     // The process outlives nothing: it is killed on a time-out and deleted
     // with this frame.
+    // A missing program never reports "started": answer at once.
+    if (!isInstalled())
+        co_return std::nullopt;
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     const QString program = m_program;
     const std::chrono::milliseconds timeout = m_timeout;
-    const bool started = co_await qCoro(process.get()).start(program, arguments);
+    const bool started = co_await qCoro(process.get()).start(program, arguments, QIODevice::ReadOnly, timeout);
     if (!started)
         co_return std::nullopt;
     const bool finished = co_await qCoro(process.get()).waitForFinished(timeout);
