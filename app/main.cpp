@@ -5,6 +5,7 @@
 #include "screens/pin_dialog.h"
 #include "screens/root_navigator.h"
 #include "screenshot.h"
+#include "services/device/audio_volume.h"
 #include "services/device/bezel_led.h"
 #include "services/device/display_light.h"
 #include "services/gateway/http_client.h"
@@ -19,6 +20,7 @@
 #include <QDebug>
 #include <QIcon>
 #include <QMainWindow>
+#include <QTimer>
 
 namespace tamsorel {
 namespace {
@@ -35,6 +37,15 @@ QCoro::Task<> restoreDeviceState()
         co_await DisplayLight::instance().applySaved();
     } catch (...) {
     }
+}
+
+// Asked once, so the settings screen knows at once whether the panel has a
+// sound server to offer levels for; a few seconds after start, so the two
+// pactl processes do not compete with the first frame.
+QCoro::Task<> probeSoundServer()
+{
+    co_await AudioVolume::instance().isAvailable(AudioEndpoint::Output);
+    co_await AudioVolume::instance().isAvailable(AudioEndpoint::Input);
 }
 
 void boot(ChannelRegistry &channels, QMainWindow &window)
@@ -56,6 +67,7 @@ void boot(ChannelRegistry &channels, QMainWindow &window)
 
     MediaPlayerLibrary::initialize();
     restoreDeviceState();
+    QTimer::singleShot(std::chrono::seconds(3), qApp, [] { probeSoundServer(); });
 
     const AppTheme theme = AppTheme::dark();
     TamsorelClientApp::applyApplicationStyle(theme);

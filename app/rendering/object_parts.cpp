@@ -1,5 +1,6 @@
 #include "rendering/object_parts.h"
 
+#include "rendering/camera/camera_object_widget.h"
 #include "rendering/canvas_services.h"
 #include "rendering/panels/facility/network_status_widget.h"
 #include "rendering/panels/facility/network_tree_widget.h"
@@ -89,6 +90,11 @@ ObjectWidget *networkTree(const SmartObject &o, const ObjectPartContext &c)
     return new NetworkTreeWidget(o, c.services, c.textFactor);
 }
 
+ObjectWidget *camera(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new CameraObjectWidget(o, c.services.client, false, false, c.textFactor);
+}
+
 // Keeps the place of a type whose own part is not built yet.
 ObjectWidget *pending(const SmartObject &o, const ObjectPartContext &)
 {
@@ -120,7 +126,7 @@ ObjectPartFactory objectPartFor(const QString &type)
         {QStringLiteral("roller-shutter"), deviceImage},
         {QStringLiteral("scene"), deviceImage},
         {QStringLiteral("sun-track"), deviceImage},
-        {QStringLiteral("camera"), pending},
+        {QStringLiteral("camera"), camera},
         {QStringLiteral("web-browser"), pending},
         {QStringLiteral("weather"), pending},
         {QStringLiteral("power-flow-panel"), powerFlow},

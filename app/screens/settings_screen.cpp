@@ -7,6 +7,12 @@
 #include "screens/root_navigator.h"
 #include "screens/widgets/connection_mode_selector.h"
 #include "services/demo/demo_gateway_client.h"
+#include "media/sink_audio_player.h"
+#include "screens/device/audio_volume_controls.h"
+#include "screens/device/bezel_led_controls.h"
+#include "screens/device/display_light_controls.h"
+#include "screens/device/speaker_test_button.h"
+#include "services/device/audio_volume.h"
 #include "services/device/bezel_led.h"
 #include "services/device/display_light.h"
 #include "services/gateway/gateway_client.h"
@@ -234,7 +240,8 @@ SettingsScreen::SettingsScreen(RootNavigator &navigator, CallManager &callManage
       m_callManager(callManager),
       m_client(client),
       m_isDemo(dynamic_cast<DemoGatewayClient *>(&client) != nullptr),
-      m_deviceServices{DisplayLight::instance().isAvailable(), BezelLed::instance().isAvailable()}
+      m_deviceServices{DisplayLight::instance().isAvailable(), BezelLed::instance().isAvailable(),
+                       AudioVolume::instance().isKnownAvailable()}
 {
     setObjectName(QStringLiteral("settings-screen"));
     setAutoFillBackground(false);
@@ -458,18 +465,25 @@ QWidget *SettingsScreen::buildIntercomSection()
 
 QWidget *SettingsScreen::buildDeviceTab()
 {
-    // Only the LED and the light sensor have services here; their full
-    // controls come with their panel backends.
     const AppTheme theme = AppTheme::dark();
     QList<QWidget *> sections;
+    if (m_deviceServices.audio) {
+        auto *audio = new SectionBand(QStringLiteral("Audio"), theme);
+        audio->addWidget(new AudioVolumeControls(AudioEndpoint::Output, AudioVolume::instance()));
+        audio->addWidget(new AudioVolumeControls(AudioEndpoint::Input, AudioVolume::instance()));
+        auto *test = new SpeakerTestButton(SinkAudioPlayer::factory());
+        connect(test, &SpeakerTestButton::failed, this, [this](const QString &text) { m_navigator.showMessage(text); });
+        audio->addWidget(test);
+        sections.append(audio);
+    }
     if (m_deviceServices.displayLight) {
         auto *light = new SectionBand(QStringLiteral("Ambient light"), theme);
-        light->addRow(QStringLiteral("Light sensor"), QStringLiteral("Available"));
+        light->addWidget(new DisplayLightControls(DisplayLight::instance()));
         sections.append(light);
     }
     if (m_deviceServices.bezelLed) {
         auto *led = new SectionBand(QStringLiteral("Display LED"), theme);
-        led->addRow(QStringLiteral("Bezel LED"), QStringLiteral("Available"));
+        led->addWidget(new BezelLedControls(BezelLed::instance()));
         sections.append(led);
     }
     return tabPage(sections);

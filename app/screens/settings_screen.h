@@ -47,7 +47,8 @@ private:
     struct DeviceServices {
         bool displayLight = false;
         bool bezelLed = false;
-        bool any() const { return displayLight || bezelLed; }
+        bool audio = false;
+        bool any() const { return displayLight || bezelLed || audio; }
     };
 
     QWidget *buildHeader();

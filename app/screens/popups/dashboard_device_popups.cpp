@@ -1,5 +1,6 @@
 #include "screens/popups/dashboard_device_popups.h"
 
+#include "screens/popups/camera_fullscreen_view.h"
 #include "screens/popups/dimmer_popup.h"
 #include "screens/popups/fan_popup.h"
 #include "screens/popups/hue_light_popup.h"
@@ -150,7 +151,8 @@ void DashboardDevicePopups::openFanPopup(const PopupContext &context)
 
 void DashboardDevicePopups::openCameraPopup(const PopupContext &context)
 {
-    tellNotAvailable(context);
+    if (context.navigator)
+        CameraFullscreenView::open(*context.navigator, context.object, &context.client);
 }
 
 void DashboardDevicePopups::openZigbeeLightPopup(const PopupContext &context)
