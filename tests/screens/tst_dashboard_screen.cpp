@@ -50,7 +50,7 @@ private Q_SLOTS:
     void opensAndClosesAPopupPage();
     void showsTheBannerWhileTheConnectionIsLost();
     void saysSoForAProjectWithoutPages();
-    void tellsThatDeviceControlsComeLater();
+    void opensACameraFullScreen();
     void opensAControlPopupAndClosesItWhenItGoes();
     void integrationLightsAndTimersOnTheDemo();
     void aTappedPageButtonChangesThePage();
@@ -325,7 +325,7 @@ void TestDashboardScreen::saysSoForAProjectWithoutPages()
              QStringLiteral("This project has no pages yet."));
 }
 
-void TestDashboardScreen::tellsThatDeviceControlsComeLater()
+void TestDashboardScreen::opensACameraFullScreen()
 {
     RootNavigator navigator;
     auto owned = openDashboard();
@@ -340,7 +340,15 @@ void TestDashboardScreen::tellsThatDeviceControlsComeLater()
                                                        {QStringLiteral("type"), QStringLiteral("camera")},
                                                        {QStringLiteral("label"), QStringLiteral("Gate camera")}});
     screen->openPopup(request);
-    QCOMPARE(navigator.currentMessage(), QStringLiteral("Gate camera: this control is not available yet"));
+    // Every device kind has its control now: a camera opens full screen over
+    // the dashboard, and its close button brings the dashboard back.
+    QCOMPARE(navigator.depth(), 2);
+    QCOMPARE(navigator.top()->objectName(), QStringLiteral("camera-fullscreen"));
+    QVERIFY(navigator.currentMessage().isEmpty());
+    auto *close = navigator.top()->findChild<QAbstractButton *>(QStringLiteral("camera-close"));
+    QVERIFY(close);
+    close->click();
+    QTRY_COMPARE(navigator.depth(), 1);
 }
 
 void TestDashboardScreen::opensAControlPopupAndClosesItWhenItGoes()

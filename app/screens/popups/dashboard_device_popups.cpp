@@ -39,13 +39,6 @@ DashboardDevicePopups::~DashboardDevicePopups()
     closeAll();
 }
 
-QString DashboardDevicePopups::notAvailableText(const SmartObject &object)
-{
-    // An unlabelled object still needs a subject for the sentence.
-    const QString label = object.label().trimmed().isEmpty() ? QStringLiteral("This control") : object.label();
-    return label + QStringLiteral(": this control is not available yet");
-}
-
 void DashboardDevicePopups::closeAll()
 {
     const QList<QPointer<QDialog>> open = std::exchange(m_open, {});
@@ -80,11 +73,6 @@ void DashboardDevicePopups::showControl(ControlPopup *popup, const PopupContext 
     ObjectActionHost *host = &context.host;
     popup->setSessionExpiredHandler([host] { host->handleSessionExpired(); });
     show(popup, context);
-}
-
-void DashboardDevicePopups::tellNotAvailable(const PopupContext &context)
-{
-    context.host.showMessage(notAvailableText(context.object));
 }
 
 void DashboardDevicePopups::open(const PopupRequest &request)

@@ -27,15 +27,11 @@ public:
     void closeAll();
     int openCount() const;
 
-    // "<label>: this control is not available yet".
-    static QString notAvailableText(const SmartObject &object);
-
 private:
     // Shows the popup over the current screen and keeps it until it closes.
     void show(QDialog *popup, const PopupContext &context);
     // A control popup also hands an expired session to the dashboard.
     void showControl(ControlPopup *popup, const PopupContext &context);
-    void tellNotAvailable(const PopupContext &context);
 
     void openSwitchPopup(const PopupContext &context);
     void openDimmerPopup(const PopupContext &context);
