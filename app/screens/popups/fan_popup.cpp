@@ -2,17 +2,11 @@
 
 #include "screens/popups/popup_button.h"
 #include "screens/popups/popup_palette.h"
-#include "screens/popups/popup_slider.h"
-#include "services/actions/drag_throttle.h"
 #include "services/actions/object_actions_decision.h"
-#include "services/actions/percent.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace tamsorel {
@@ -45,37 +39,13 @@ int FanPopup::levelOf(double speed)
 
 FanPopup::FanPopup(const SmartObject &object, GatewayClient &client, std::function<void(double)> onValue,
                    QWidget *parent)
-    : ControlPopup(titleFor(object, QStringLiteral("Ceiling Fan")), 360, parent), m_object(object), m_client(client),
-      m_onValue(std::move(onValue)), m_controller(controllerOf(object))
+    : KnxLevelPopup(object, client, std::move(onValue), titleFor(object, QStringLiteral("Ceiling Fan")), parent),
+      m_controller(controllerOf(object))
 {
     setObjectName(QStringLiteral("fan-popup"));
     setTitleIcon(PopupIcon::Fan);
-    m_draft = object.displayValue() ? clampedPercent(*object.displayValue()) : 100;
-    m_confirmed.reset(m_draft);
-    m_throttle = new DragThrottle([this](double value) { writeSpeed(value); }, Clock::system(),
-                                  DragThrottle::kDefaultInterval, this);
-
-    if (m_controller != kFourSpeed) {
-        auto *minus = new PopupButton(QString(), PopupButton::Shape::Round);
-        minus->setObjectName(QStringLiteral("level-minus"));
-        minus->setSymbol(PopupIcon::Minus);
-        auto *plus = new PopupButton(QString(), PopupButton::Shape::Round);
-        plus->setObjectName(QStringLiteral("level-plus"));
-        plus->setSymbol(PopupIcon::Plus);
-        m_slider = new PopupSlider(0, 100);
-        m_slider->setObjectName(QStringLiteral("level-slider"));
-        auto *sliderRow = new QHBoxLayout;
-        sliderRow->setSpacing(6);
-        sliderRow->addWidget(minus);
-        sliderRow->addWidget(m_slider, 1);
-        sliderRow->addWidget(plus);
-        body()->addLayout(sliderRow);
-        connect(m_slider, &PopupSlider::moved, this, &FanPopup::dragTo);
-        connect(m_slider, &PopupSlider::released, this, &FanPopup::release);
-        connect(minus, &QAbstractButton::clicked, this,
-                [this] { sendState(m_draft - 10 > 0, clampedPercent(m_draft - 10)); });
-        connect(plus, &QAbstractButton::clicked, this, [this] { sendState(true, clampedPercent(m_draft + 10)); });
-    }
+    if (m_controller != kFourSpeed)
+        addSliderRow(10);
 
     QList<PopupButton *> presets;
     if (isLeveled()) {
@@ -98,35 +68,14 @@ FanPopup::FanPopup(const SmartObject &object, GatewayClient &client, std::functi
         presetRow->addWidget(button, 1);
     body()->addLayout(presetRow);
 
-    auto *readout = new QVBoxLayout;
-    readout->setSpacing(0);
-    readout->addWidget(makeLabel(QStringLiteral("Speed"), 12, QFont::Normal, kFaintText));
     m_readout = makeLabel(QString(), 20, QFont::Bold, kText);
     m_readout->setObjectName(QStringLiteral("fan-readout"));
     m_readout->setMinimumWidth(80);
-    readout->addWidget(m_readout);
-    m_on = new PopupButton(QStringLiteral("ON"), PopupButton::Shape::State);
-    m_on->setObjectName(QStringLiteral("state-on"));
-    m_off = new PopupButton(QStringLiteral("OFF"), PopupButton::Shape::State);
-    m_off->setObjectName(QStringLiteral("state-off"));
-    auto *stateRow = new QHBoxLayout;
-    stateRow->setSpacing(10);
-    stateRow->addLayout(readout);
-    stateRow->addWidget(m_on, 1);
-    stateRow->addWidget(m_off, 1);
-    body()->addLayout(stateRow);
-    connect(m_on, &QAbstractButton::clicked, this, [this] { sendState(true, m_draft > 0 ? m_draft : 100); });
-    connect(m_off, &QAbstractButton::clicked, this, [this] { sendState(false, std::nullopt); });
+    addStateRow(QStringLiteral("Speed"), m_readout);
     refresh();
 }
 
 FanPopup::~FanPopup() = default;
-
-void FanPopup::done(int result)
-{
-    m_throttle->cancel();
-    ControlPopup::done(result);
-}
 
 bool FanPopup::isLeveled() const
 {
@@ -135,18 +84,18 @@ bool FanPopup::isLeveled() const
 
 QString FanPopup::speedAddress() const
 {
-    const QString value = m_object.valueAddress().value_or(QString());
-    const QString converted = m_object.convertedSpeedAddress().value_or(QString());
+    const QString value = object().valueAddress().value_or(QString());
+    const QString converted = object().convertedSpeedAddress().value_or(QString());
     if (m_controller == kFourSpeed)
         return converted.isEmpty() ? value : converted;
     return value.isEmpty() ? converted : value;
 }
 
-QString FanPopup::missingSpeedAddressText() const
+QString FanPopup::missingLevelAddressText() const
 {
     const QString name = m_controller == kFourSpeed ? QStringLiteral("Speed") : QStringLiteral("Value Group");
     return QStringLiteral("Set a ") + name + QStringLiteral(" address for ") +
-           labelOr(m_object, QStringLiteral("this fan")) + QStringLiteral(".");
+           labelOr(object(), QStringLiteral("this fan")) + QStringLiteral(".");
 }
 
 void FanPopup::addPreset(QList<PopupButton *> &row, const QString &label, std::function<bool(double)> selectedAt,
@@ -159,136 +108,27 @@ void FanPopup::addPreset(QList<PopupButton *> &row, const QString &label, std::f
     row.append(button);
 }
 
-void FanPopup::refresh()
+void FanPopup::refreshReadout()
 {
-    if (m_slider && !m_slider->isDragging())
-        m_slider->setValue(m_draft);
+    const double speed = draftValue();
     for (const Preset &preset : std::as_const(m_presets))
-        preset.button->setSelected(preset.selectedAt(m_draft));
+        preset.button->setSelected(preset.selectedAt(speed));
     if (isLeveled()) {
-        const int level = levelOf(m_draft);
+        const int level = levelOf(speed);
         m_readout->setText(level == 0 ? QStringLiteral("Off") : QStringLiteral("Level ") + QString::number(level));
     } else {
-        m_readout->setText(QString::number(std::lround(m_draft)) + QStringLiteral("%"));
+        m_readout->setText(QString::number(std::lround(speed)) + QStringLiteral("%"));
     }
-    m_on->setSelected(m_draft > 0);
-    m_off->setSelected(m_draft <= 0);
 }
 
-void FanPopup::report(double speed)
+std::optional<double> FanPopup::levelToWrite(bool on, bool levelGiven, double value) const
 {
-    if (m_onValue)
-        m_onValue(speed);
-}
-
-void FanPopup::dragTo(double value)
-{
-    m_draft = clampedPercent(value);
-    refresh();
-    m_throttle->offer(m_draft);
-}
-
-void FanPopup::release(double value)
-{
-    m_throttle->cancel();
-    const double speed = clampedPercent(value);
-    sendState(speed > 0, speed);
-}
-
-void FanPopup::rollBack()
-{
-    m_draft = m_confirmed.confirmed();
-    refresh();
-    report(m_draft);
-}
-
-QCoro::Task<> FanPopup::sendState(bool on, std::optional<double> speed)
-{
-    const quint64 serial = m_confirmed.begin();
-    const double value = speed ? clampedPercent(*speed) : m_draft;
-    const double level = !on ? 0 : (value > 0 ? value : 1);
-    m_draft = level;
-    refresh();
-    report(level);
-
-    const QString groupAddress = m_object.groupAddress().value_or(QString());
-    std::optional<double> speedToWrite;
-    if (speed)
-        speedToWrite = value;
-    else if (groupAddress.isEmpty())
-        speedToWrite = !on ? 0 : (value > 0 ? value : 100);
-
-    QPointer<FanPopup> self(this);
-    GatewayClient &client = m_client;
-    const QString address = speedAddress();
-    const QString switchDpt = QStringLiteral("1.001");
-    const QString speedDpt = QStringLiteral("5.001");
-    const QJsonValue switchValue(on ? 1 : 0);
-    const QJsonValue speedValue(int(std::lround(speedToWrite.value_or(0))));
-    QString missing;
-    bool wrote = false;
-    std::optional<ControlFailure> failure;
-    try {
-        if (!groupAddress.isEmpty()) {
-            co_await writeKnxAccepted(client, switchDpt, groupAddress, switchValue);
-            wrote = true;
-        }
-        if (speedToWrite) {
-            if (!address.isEmpty()) {
-                co_await writeKnxAccepted(client, speedDpt, address, speedValue);
-                wrote = true;
-            } else {
-                missing = missingSpeedAddressText();
-            }
-        }
-    } catch (...) {
-        failure = currentControlFailure();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        showFailure(*failure);
-        if (m_confirmed.isNewest(serial))
-            rollBack();
-        co_return;
-    }
-    if (!missing.isEmpty())
-        setErrorText(missing);
-    if (wrote)
-        m_confirmed.confirm(serial, level);
-    else if (m_confirmed.isNewest(serial))
-        rollBack(); // nothing reached the gateway: show what it still has
-}
-
-QCoro::Task<> FanPopup::writeSpeed(double value)
-{
-    const QString address = speedAddress();
-    if (address.isEmpty()) {
-        setErrorText(missingSpeedAddressText());
-        co_return;
-    }
-    const quint64 serial = m_confirmed.begin();
-    QPointer<FanPopup> self(this);
-    GatewayClient &client = m_client;
-    const QString dpt = QStringLiteral("5.001");
-    const QJsonValue speed(int(std::lround(value)));
-    std::optional<ControlFailure> failure;
-    try {
-        co_await writeKnxAccepted(client, dpt, address, speed);
-    } catch (...) {
-        failure = currentControlFailure();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        showFailure(*failure);
-        if (m_confirmed.isNewest(serial) && !(m_slider && m_slider->isDragging()))
-            rollBack();
-        co_return;
-    }
-    m_confirmed.confirm(serial, value);
-    if (m_confirmed.isNewest(serial))
-        report(value <= 0 ? 0 : value);
+    if (levelGiven)
+        return value;
+    // Without a switch address the speed alone turns the fan on and off.
+    if (object().groupAddress().value_or(QString()).isEmpty())
+        return !on ? 0 : (value > 0 ? value : 100);
+    return std::nullopt;
 }
 
 } // namespace tamsorel
