@@ -160,7 +160,9 @@ void TestCallManager::cloudRingsEndAsTheGatewaySays()
 void TestCallManager::aFailingPollOnlyTakesTheServiceOffline()
 {
     CloudPanel panel;
-    panel.rings({ringReply(ring(u"c1"_s)), FakeReply::dropConnection(), ringReply(ring(u"c1"_s))});
+    // Two drops: the HTTP stack sends a GET once more on a dropped connection.
+    panel.rings({ringReply(ring(u"c1"_s)), FakeReply::dropConnection(), FakeReply::dropConnection(),
+                 ringReply(ring(u"c1"_s))});
     QCOMPARE(panel.manager->ringServiceOnline(), std::optional<bool>());
     panel.manager->startRingPolling();
     QTRY_VERIFY(panel.manager->isRinging());

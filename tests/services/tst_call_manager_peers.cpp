@@ -15,6 +15,7 @@
 #include "task_runner.h"
 
 #include <QDir>
+#include <QNetworkDatagram>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -106,7 +107,8 @@ struct Panel {
             return QList<sip::InterfaceAddress>{{QStringLiteral("127.0.0.1"), QStringLiteral("lo")}};
         };
         options.sip.timings = timings;
-        options.microphoneGrace = 1500ms;
+        // Beyond the null sink monitor's slow start.
+        options.microphoneGrace = 3500ms;
         options.createRingPlayer = RecordingAudioPlayer::factory(ring);
         options.channels = &channels;
         manager = std::make_unique<GatewayCallManager>(client, CallMode::Local, options);
@@ -206,8 +208,9 @@ void TestCallManagerPeers::aDoorCallRingsIsAnsweredAndTheCallerHangsUp()
 
     // The door's tone reaches the panel's loudspeaker (the null sink), whose
     // monitor is the panel's microphone: the door hears its own tone back.
-    pump(2500ms);
-    QVERIFY(panel.messages.isEmpty());
+    // The monitor hands out its first frame only after about two seconds.
+    pump(4500ms);
+    QVERIFY2(panel.messages.isEmpty(), qPrintable(panel.messages.join(u'|')));
     door.command(QStringLiteral("/hangup"));
     QVERIFY2(waitUntil([&] { return !panel.manager->call(); }, 5s), qPrintable(door.output()));
     QVERIFY(!panel.manager->isCallAudioRunning());
@@ -308,7 +311,7 @@ void TestCallManagerPeers::aCallWithoutSoundDeviceStillConnects()
     QVERIFY2(waitUntil([&] { return panel.manager->isRinging(); }), qPrintable(door.output()));
     run(panel.manager->answer());
     QCOMPARE(panel.manager->call()->status, IntercomCallStatus::Answered);
-    QTRY_COMPARE_WITH_TIMEOUT(panel.messages, QStringList{message}, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.messages, QStringList{message}, 6000);
     QCOMPARE(panel.manager->call()->status, IntercomCallStatus::Answered);
     run(panel.manager->hangup());
     QVERIFY(waitUntil([&] { return !panel.manager->call(); }, 3s));

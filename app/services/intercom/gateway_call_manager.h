@@ -31,8 +31,9 @@ struct GatewayCallManagerOptions {
     LocalSipOptions sip;
     std::chrono::milliseconds pollInterval = std::chrono::seconds(3);
     // An answered call whose microphone sends nothing for this long has no
-    // microphone: the user is told why the caller hears nothing.
-    std::chrono::milliseconds microphoneGrace = std::chrono::seconds(2);
+    // microphone: the user is told why the caller hears nothing. A working
+    // device delivers its first frame within a fraction of this.
+    std::chrono::milliseconds microphoneGrace = std::chrono::seconds(3);
     // Null: no ring sound at all.
     AudioPlayerFactory createRingPlayer;
     // The host's call audio; null: the registry the host handed to the app.
