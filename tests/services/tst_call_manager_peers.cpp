@@ -86,6 +86,7 @@ struct Panel {
     std::unique_ptr<GatewayCallManager> manager;
     QList<Status> statuses;
     QStringList messages;
+    int navigations = 0;
 
     Panel(quint16 registrarPort, const QString &password, bool withCallAudio = true,
           LocalSipTimings timings = {})
@@ -118,6 +119,10 @@ struct Panel {
                 statuses << now;
         });
         QObject::connect(manager.get(), &CallManager::userMessage, [this](const QString &text) { messages << text; });
+        manager->setOnRingNavigate([this](const QString &, const QString &) {
+            ++navigations;
+            return true;
+        });
     }
 
     bool registered()
@@ -221,6 +226,8 @@ void TestCallManagerPeers::aDoorCallRingsIsAnsweredAndTheCallerHangsUp()
 
     QCOMPARE(panel.statuses, (QList<Status>{std::nullopt, IntercomCallStatus::Ringing, IntercomCallStatus::Answered,
                                             std::nullopt}));
+    // Every SIP change of the call was seen; it led to its page once.
+    QCOMPARE(panel.navigations, 1);
     // An answered call is never reported as not answered.
     pump(200ms);
     QCOMPARE(panel.reports("/api/intercom/missed-ring").size(), 1);
