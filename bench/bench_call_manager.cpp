@@ -115,6 +115,8 @@ static void BM_DoorCallRingAndAnswer(benchmark::State &state)
     double ringWorstMs = 0;
     double answerWorstMs = 0;
     double answerTotalMs = 0;
+    double captureLatencyMs = -1;
+    double playbackLatencyMs = -1;
     for (auto _ : state) {
         ringStartedNs = -1;
         const qint64 dialedNs = clock.nsecsElapsed();
@@ -139,6 +141,10 @@ static void BM_DoorCallRingAndAnswer(benchmark::State &state)
         const double answerMs = double(clock.nsecsElapsed() - tappedNs) / 1e6;
         answerWorstMs = std::max(answerWorstMs, answerMs);
         answerTotalMs += answerMs;
+        // What the sound server adds on top, each way, while the call runs.
+        runUntil([&] { return plugin.capture().latencyMicroseconds() >= 0 && plugin.playback().latencyMicroseconds() >= 0; }, 1000);
+        captureLatencyMs = std::max(captureLatencyMs, double(plugin.capture().latencyMicroseconds()) / 1000.0);
+        playbackLatencyMs = std::max(playbackLatencyMs, double(plugin.playback().latencyMicroseconds()) / 1000.0);
 
         auto hangingUp = manager.hangup();
         Q_UNUSED(hangingUp);
@@ -149,8 +155,8 @@ static void BM_DoorCallRingAndAnswer(benchmark::State &state)
     state.counters["ring_worst_ms"] = ringWorstMs;
     state.counters["answer_both_ways_avg_ms"] = state.iterations() ? answerTotalMs / double(state.iterations()) : 0;
     state.counters["answer_both_ways_worst_ms"] = answerWorstMs;
-    state.counters["capture_latency_ms"] = double(plugin.capture().latencyMicroseconds()) / 1000.0;
-    state.counters["playback_latency_ms"] = double(plugin.playback().latencyMicroseconds()) / 1000.0;
+    state.counters["capture_latency_worst_ms"] = captureLatencyMs;
+    state.counters["playback_latency_worst_ms"] = playbackLatencyMs;
     door.quit();
     manager.dispose();
     runUntil([] { return false; }, 300);
