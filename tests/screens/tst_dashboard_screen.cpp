@@ -16,12 +16,15 @@
 #include "screens/widgets/page_slide_switcher.h"
 #include "screens/widgets/zoomable_canvas_area.h"
 #include "services/demo/demo_gateway_client.h"
+#include "services/demo/demo_intercom_ring.h"
+#include "services/intercom/gateway_call_manager.h"
 #include "services/live/live_value_feed.h"
 #include "services/live/live_value_store.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTest>
 #include <QToolButton>
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void aTappedPageButtonChangesThePage();
     void followsRemoteUiCommands();
     void followsRemoteNavigationOfOtherPanels();
+    void theDemoDoorbellRingsAndShowsItsPage();
 
 private:
     std::unique_ptr<DashboardScreen> openDashboard(const std::optional<QString> &request = std::nullopt,
@@ -470,8 +474,8 @@ void TestDashboardScreen::followsRemoteUiCommands()
 
     send(QStringLiteral("disable-sip-ring-all"), {});
     QVERIFY(screen->callManager().ringMuted());
-    // This build rings nowhere: the header says so with the crossed-out phone.
-    QCOMPARE(screen->header()->findChild<CallStatusIcon *>()->symbol(), CallStatusIcon::Symbol::PhoneDisabled);
+    // The demo's doorbell is polled, so the header offers the phone.
+    QCOMPARE(screen->header()->findChild<CallStatusIcon *>()->symbol(), CallStatusIcon::Symbol::Phone);
     send(QStringLiteral("set-header-warning-color-all"), {{"color", "255, 0, 0"}});
     QCOMPARE(screen->uiCommands().headerWarningColor(), std::optional<ProjectColor>(0xFFFF0000u));
 }
@@ -488,6 +492,31 @@ void TestDashboardScreen::followsRemoteNavigationOfOtherPanels()
     QCOMPARE(screen->currentPageId(), QStringLiteral("climate-rooms"));
     Q_EMIT screen->liveValueFeed().navigationRequested(QJsonObject{{"pageId", "energy-flow"}});
     QCOMPARE(screen->currentPageId(), QStringLiteral("energy-flow"));
+}
+
+void TestDashboardScreen::theDemoDoorbellRingsAndShowsItsPage()
+{
+    const auto screen = openDashboard();
+    QCOMPARE(screen->currentPageId(), QStringLiteral("home-overview"));
+    auto *icon = screen->header()->findChild<CallStatusIcon *>();
+    QTRY_COMPARE(screen->callManager().ringServiceOnline(), std::optional<bool>(true));
+    QSignalSpy messages(&screen->callManager(), &CallManager::userMessage);
+
+    // The front door rings a few seconds into the demo; the dashboard goes to
+    // its ring page and the header shakes its incoming-call symbol.
+    m_test.clock->advance(demo::DemoIntercomRing::kFirstRingAfter);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->callManager().isRinging(), 5000);
+    QCOMPARE(screen->currentPageId(), QStringLiteral("security-entrance"));
+    QCOMPARE(icon->symbol(), CallStatusIcon::Symbol::IncomingCall);
+    QVERIFY(icon->isShaking());
+
+    run(screen->callManager().answer());
+    QCOMPARE(icon->symbol(), CallStatusIcon::Symbol::Call);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().first().toString(), GatewayCallManager::kDemoCallWithoutAudio);
+    run(screen->callManager().hangup());
+    QCOMPARE(icon->symbol(), CallStatusIcon::Symbol::Phone);
+    QVERIFY(!icon->isShaking());
 }
 
 QTEST_MAIN(TestDashboardScreen)

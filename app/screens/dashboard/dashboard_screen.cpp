@@ -23,7 +23,7 @@
 #include "services/gateway/gateway_client.h"
 #include "services/gateway/gateway_errors.h"
 #include "services/intercom/alert_sound_player.h"
-#include "services/intercom/idle_call_manager.h"
+#include "services/intercom/gateway_call_manager.h"
 #include "services/live/live_value_feed.h"
 #include "services/live/live_value_store.h"
 #include "services/live/system_values.h"
@@ -68,9 +68,13 @@ QWidget *plainPage(QWidget *parent, const QString &objectName)
 
 std::unique_ptr<CallManager> createCallManager(const DashboardEnvironment &environment, GatewayClient &client)
 {
+    ChannelRegistry &channels = environment.channels ? *environment.channels : hostChannels();
     if (environment.createCallManager)
-        return environment.createCallManager(client, environment.channels ? *environment.channels : hostChannels());
-    return std::make_unique<IdleCallManager>();
+        return environment.createCallManager(client, channels);
+    GatewayCallManagerOptions options;
+    options.createRingPlayer = environment.createAudioPlayer ? environment.createAudioPlayer : SinkAudioPlayer::factory();
+    options.channels = &channels;
+    return std::make_unique<GatewayCallManager>(client, callModeFor(client), std::move(options));
 }
 
 } // namespace
@@ -109,6 +113,7 @@ DashboardScreen::DashboardScreen(std::unique_ptr<GatewayClient> client, std::opt
     m_callManager->setOnRingNavigate(
         [this](const QString &functionId, const QString &pageId) { return navigateForIntercomCall(functionId, pageId); });
     connect(m_callManager.get(), &CallManager::changed, this, &DashboardScreen::onCallStatusChanged);
+    connect(m_callManager.get(), &CallManager::userMessage, this, &DashboardScreen::showMessage);
     m_callManager->startRingPolling();
 
     m_loadRetryTimer.setSingleShot(true);

@@ -467,4 +467,17 @@ QCoro::Task<> DemoGatewayClient::saveWateringSettings(QJsonObject)
     co_return;
 }
 
+// The demo's front door rings once soon after the demo opens; its calls
+// carry no audio.
+QCoro::Task<std::optional<QJsonObject>> DemoGatewayClient::fetchIntercomRing()
+{
+    co_return m_ring.ringAt(now());
+}
+
+QCoro::Task<> DemoGatewayClient::hangupIntercomCall(QString)
+{
+    m_ring.hangUp(now());
+    co_return;
+}
+
 } // namespace tamsorel

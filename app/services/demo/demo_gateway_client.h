@@ -2,6 +2,7 @@
 
 #include "models/project_config.h"
 #include "services/demo/demo_equipment.h"
+#include "services/demo/demo_intercom_ring.h"
 #include "services/demo/demo_values.h"
 #include "services/gateway/gateway_client.h"
 
@@ -110,6 +111,8 @@ public:
     QCoro::Task<> startWateringSchedule(QString scheduleId) override;
     QCoro::Task<> stopWatering() override;
     QCoro::Task<> resetAcFilter(QString unitId) override;
+    QCoro::Task<std::optional<QJsonObject>> fetchIntercomRing() override;
+    QCoro::Task<> hangupIntercomCall(QString mediaId) override;
 
 private:
     // Sets system values as a device reports them and tells the open stream.
@@ -126,6 +129,7 @@ private:
     demo::DemoAcUnits m_acUnits;
     QRandomGenerator m_random{11};
     QTimer m_ticker;
+    demo::DemoIntercomRing m_ring;
     QPointer<DemoEventStream> m_stream;
     QString m_gensetMode = QStringLiteral("Auto");
     QString m_upsMode = QStringLiteral("Online");

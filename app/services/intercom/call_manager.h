@@ -73,6 +73,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Something the user should read now, e.g. why an answered call has no
+    // sound; the dashboard shows it as its transient message.
+    void userMessage(const QString &text);
 };
 
 } // namespace tamsorel

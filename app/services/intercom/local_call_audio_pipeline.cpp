@@ -51,6 +51,7 @@ QCoro::Task<> LocalCallAudioPipeline::ensure(std::optional<sip::SdpAudioTarget> 
     m_targetPort = quint16(target->port);
     m_socket = rtpSocket;
     m_packetizer = std::make_unique<RtpPacketizer>(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+    m_capturedFrames = 0;
     m_audio.startPlayback();
     m_audio.startCapture();
 
@@ -75,6 +76,7 @@ void LocalCallAudioPipeline::sendFrame(const QByteArray &frame)
 {
     if (!m_packetizer || !m_socket)
         return;
+    ++m_capturedFrames;
     m_socket->writeDatagram(m_packetizer->packetizePcm(frame), m_targetAddress, m_targetPort);
 }
 

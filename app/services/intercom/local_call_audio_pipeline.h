@@ -36,6 +36,10 @@ public:
     QCoro::Task<> teardown();
 
     bool isRunning() const { return m_packetizer != nullptr; }
+    // Whether the host has call audio at all; false means a silent call.
+    bool hasHostAudio() const { return m_capture != nullptr; }
+    // Microphone frames sent since the pipeline started.
+    quint64 capturedFrames() const { return m_capturedFrames; }
 
     // One captured frame (16-bit little-endian PCM) → one packet on the socket.
     void sendFrame(const QByteArray &frame);
@@ -52,6 +56,7 @@ private:
     QHostAddress m_targetAddress;
     quint16 m_targetPort = 0;
     QByteArray m_datagram;
+    quint64 m_capturedFrames = 0;
 };
 
 } // namespace tamsorel
