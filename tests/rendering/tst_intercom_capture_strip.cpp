@@ -38,7 +38,7 @@ QJsonObject capture(const QString &id, const QString &dataUrl, const QString &la
         {"imageDataUrl", dataUrl}};
 }
 
-QJsonObject answer(const QStringList &ids)
+QJsonObject capturesAnswer(const QStringList &ids)
 {
     QJsonArray list;
     for (const QString &id : ids)
@@ -97,7 +97,7 @@ private Q_SLOTS:
 void TestIntercomCaptureStrip::pollsWhileShownAndStopsWhenRemoved()
 {
     Strip s;
-    s.routeCaptures(answer({"c1"}));
+    s.routeCaptures(capturesAnswer({"c1"}));
     QCOMPARE(s.polls(), 0);
     s.page.show();
     QTRY_VERIFY(s.polls() >= 3);
@@ -126,8 +126,9 @@ void TestIntercomCaptureStrip::keepsTheSameListAndRebuildsOnChange()
 {
     Strip s;
     s.f.gateway.routeSequence("GET", "/api/intercom/captures",
-        {FakeReply::json(200, answer({"c3", "c2", "c1"})), FakeReply::json(200, answer({"c3", "c2", "c1"})),
-            FakeReply::json(200, answer({"c2", "c3", "c1"}))});
+        {FakeReply::json(200, capturesAnswer({"c3", "c2", "c1"})),
+            FakeReply::json(200, capturesAnswer({"c3", "c2", "c1"})),
+            FakeReply::json(200, capturesAnswer({"c2", "c3", "c1"}))});
     QSignalSpy reads(s.strip, &IntercomCaptureStrip::capturesRead);
     s.page.show();
     QTRY_VERIFY(reads.size() >= 1);
@@ -185,7 +186,7 @@ void TestIntercomCaptureStrip::takesNoRoomWithoutCaptures()
 {
     Strip s;
     s.f.gateway.routeSequence("GET", "/api/intercom/captures",
-        {FakeReply::json(500, QJsonObject{}), FakeReply::json(200, answer({"c1", "c2"})),
+        {FakeReply::json(500, QJsonObject{}), FakeReply::json(200, capturesAnswer({"c1", "c2"})),
             FakeReply::dropConnection()});
     QSignalSpy reads(s.strip, &IntercomCaptureStrip::capturesRead);
     s.page.show();
@@ -205,7 +206,7 @@ void TestIntercomCaptureStrip::scrollsByDragAndOpensThePreviewOnTap()
     QStringList ids;
     for (int i = 12; i >= 1; --i)
         ids.append(QStringLiteral("c%1").arg(i));
-    s.routeCaptures(answer(ids));
+    s.routeCaptures(capturesAnswer(ids));
     s.page.show();
     QTRY_COMPARE(s.strip->shownCaptures().size(), 12);
     QCOMPARE(s.strip->width(), IntercomCaptureStrip::kMaxWidth);

@@ -134,8 +134,10 @@ void TestIntercomObjectWidget::followsTheCallFromRingingToNone()
     QCOMPARE(bar.widget->state().label, QStringLiteral("Front door"));
     QVERIFY(!bar.widget->closeButton()->isEnabled());
     QVERIFY(!bar.widget->answerButton()->isEnabled());
-    // White at 24 % over the bar's dark grey.
-    QVERIFY(colorsClose(bar.borderColor(), QColor(0x62, 0x62, 0x62), 10));
+    // A faint white line: grey, far from the call colours.
+    const QColor idle = bar.borderColor();
+    QVERIFY2(idle.red() == idle.green() && idle.green() == idle.blue() && idle.red() > 0x40 && idle.red() < 0x70,
+        qPrintable(idle.name()));
 
     bar.calls.ring(QStringLiteral("Gate intercom"));
     QCOMPARE(bar.widget->state().frame, CallBarState::Frame::Ringing);

@@ -83,7 +83,7 @@ void TestCaptureRules::writesTheFullDateInLocalTime()
 {
     QCOMPARE(captureFullDate(QDateTime(QDate(2024, 5, 7), QTime(0, 5))), QStringLiteral("07/05/2024 12:05 AM"));
     // A time from the gateway in UTC is shown as the panel's local time.
-    const QDateTime utc(QDate(2024, 12, 31), QTime(13, 7), QTimeZone::UTC);
+    const QDateTime utc(QDate(2024, 12, 31), QTime(13, 7), Qt::UTC);
     QCOMPARE(captureFullDate(utc), captureFullDate(utc.toLocalTime()));
     QCOMPARE(captureTimeLabel(utc), captureTimeLabel(utc.toLocalTime()));
 }
