@@ -31,15 +31,15 @@ QPainterPath handset()
 QPainterPath laidDownHandset()
 {
     QPainterPath arc;
-    arc.moveTo(3.5, 13.2);
-    arc.cubicTo(8.0, 8.4, 16.0, 8.4, 20.5, 13.2);
+    arc.moveTo(3.5, 13.6);
+    arc.cubicTo(8.0, 8.2, 16.0, 8.2, 20.5, 13.6);
     QPainterPathStroker stroker;
-    stroker.setWidth(3.4);
+    stroker.setWidth(4.2);
     stroker.setCapStyle(Qt::RoundCap);
     QPainterPath shape = stroker.createStroke(arc);
     QPainterPath ends;
-    ends.addRoundedRect(QRectF(1.6, 11.4, 5.6, 5.4), 1.8, 1.8);
-    ends.addRoundedRect(QRectF(16.8, 11.4, 5.6, 5.4), 1.8, 1.8);
+    ends.addRoundedRect(QRectF(1.2, 11.6, 6.4, 6.0), 2, 2);
+    ends.addRoundedRect(QRectF(16.4, 11.6, 6.4, 6.0), 2, 2);
     return shape.united(ends).simplified();
 }
 

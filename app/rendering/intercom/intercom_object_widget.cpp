@@ -117,18 +117,17 @@ void IntercomObjectWidget::paintFrame(QPainter &painter) const
     painter.fillPath(shape, QColor::fromRgba(kBarColor));
     if (m_state.frame == CallBarState::Frame::Ringing) {
         // A part is clipped to its box, so the glow shines inwards from the
-        // edge, fading over the blur's reach.
-        painter.save();
-        painter.setClipPath(shape);
+        // edge, fading over the blur's reach: one faint line per pixel.
         painter.setBrush(Qt::NoBrush);
         QColor glow = border;
-        constexpr int kSteps = 6;
-        for (int i = kSteps; i >= 1; --i) {
-            glow.setAlphaF(0.5 / kSteps);
-            painter.setPen(QPen(glow, 2 * kGlowBlur * i / kSteps));
-            painter.drawPath(shape);
+        for (int inset = 0; inset < int(kGlowBlur); ++inset) {
+            const double fade = 1.0 - double(inset) / kGlowBlur;
+            glow.setAlphaF(0.5 * fade * fade);
+            painter.setPen(QPen(glow, 1));
+            const double at = half + inset + 0.5;
+            painter.drawRoundedRect(QRectF(rect()).adjusted(at, at, -at, -at), std::max(0.0, kRadius - inset),
+                std::max(0.0, kRadius - inset));
         }
-        painter.restore();
     }
     painter.setPen(QPen(border, borderWidth));
     painter.setBrush(Qt::NoBrush);
