@@ -2,6 +2,7 @@
 
 #include "rendering/bundled_fonts.h"
 #include "rendering/intercom/capture_preview_dialog.h"
+#include "rendering/widgets/horizontal_drag.h"
 #include "services/gateway/gateway_client.h"
 #include "services/intercom/capture_rules.h"
 
@@ -61,6 +62,7 @@ IntercomCaptureStrip::IntercomCaptureStrip(GatewayClient *client, const QStringL
 {
     setObjectName(QStringLiteral("missed-call-strip"));
     setAttribute(Qt::WA_NoSystemBackground);
+    setProperty(kOwnsHorizontalDragProperty, true);
     m_poll.setInterval(pollInterval);
     connect(&m_poll, &QTimer::timeout, this, [this] { load(); });
     resize(0, 0);
