@@ -84,6 +84,7 @@ class TestIntercomCaptureStrip : public QObject {
 private Q_SLOTS:
     void pollsWhileShownAndStopsWhenRemoved();
     void keepsTheSameListAndRebuildsOnChange();
+    void readsASlowGatewayOneAtATime();
     void leavesOutPicturesThatCannotBeDecoded();
     void decodesABrokenPictureOnlyOnce();
     void takesNoRoomWithoutCaptures();
@@ -144,6 +145,17 @@ void TestIntercomCaptureStrip::keepsTheSameListAndRebuildsOnChange()
     // Another set of devices is read at once, not at the next poll.
     s.strip->setDeviceIds({QStringLiteral("gate")});
     QTRY_COMPARE(s.f.gateway.requests("/api/intercom/captures").last().query, QByteArray("deviceId=gate&limit=60"));
+}
+
+void TestIntercomCaptureStrip::readsASlowGatewayOneAtATime()
+{
+    Strip s;
+    s.f.gateway.route("GET", "/api/intercom/captures", FakeReply::json(200, capturesAnswer({"c1"})).afterDelay(300ms));
+    s.page.show();
+    QTest::qWait(500);
+    // Polled every 60 ms, but each read waits for the one before.
+    QVERIFY2(s.polls() <= 2, qPrintable(QString::number(s.polls())));
+    QTRY_COMPARE(s.strip->shownCaptures().size(), 1);
 }
 
 void TestIntercomCaptureStrip::leavesOutPicturesThatCannotBeDecoded()

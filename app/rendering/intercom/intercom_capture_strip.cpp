@@ -64,7 +64,11 @@ IntercomCaptureStrip::IntercomCaptureStrip(GatewayClient *client, const QStringL
     setAttribute(Qt::WA_NoSystemBackground);
     setProperty(kOwnsHorizontalDragProperty, true);
     m_poll.setInterval(pollInterval);
-    connect(&m_poll, &QTimer::timeout, this, [this] { load(); });
+    // A gateway slower than the poll gets one read at a time, not a queue.
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (m_reading == 0)
+            load();
+    });
     resize(0, 0);
 }
 
@@ -114,9 +118,13 @@ QCoro::Task<> IntercomCaptureStrip::load()
         co_return;
     const quint64 request = ++m_requested;
     const QStringList deviceIds = m_deviceIds;
+    ++m_reading;
     // The client answers every failure with an empty list.
     const QList<IntercomCapture> captures = co_await client->fetchIntercomCaptures(deviceIds);
-    if (!self || request < m_applied)
+    if (!self)
+        co_return;
+    --m_reading;
+    if (request < m_applied)
         co_return;
     m_applied = request;
     showCaptures(captures);

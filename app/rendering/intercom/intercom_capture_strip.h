@@ -89,6 +89,7 @@ private:
     // Answers can overtake one another; only the newest request's counts.
     quint64 m_requested = 0;
     quint64 m_applied = 0;
+    int m_reading = 0;
 
     QList<IntercomCapture> m_captures;
     QList<Item> m_items;

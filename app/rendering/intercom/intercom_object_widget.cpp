@@ -60,11 +60,11 @@ void IntercomObjectWidget::refresh()
     const CallBarState state = CallBarState::of(call, m_manager && m_manager->answering(), object().label());
     m_close->setEnabled(state.closeEnabled);
     m_answer->setEnabled(state.answerEnabled);
-    if (state == m_state && !m_label.isEmpty())
+    if (state == m_state)
         return;
-    const bool labelChanged = state.label != m_state.label;
+    const bool relabelled = state.label != m_state.label;
     m_state = state;
-    if (labelChanged || m_label.isEmpty())
+    if (relabelled)
         relayout();
     update();
 }
