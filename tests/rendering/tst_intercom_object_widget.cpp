@@ -1,7 +1,10 @@
 #include "render_helpers.h"
 #include "test_objects.h"
 
+#include "models/navigation_page.h"
 #include "rendering/canvas_services.h"
+#include "rendering/dashboard_canvas.h"
+#include "rendering/intercom/call_bar_glow.h"
 #include "rendering/intercom/circle_button.h"
 #include "rendering/intercom/intercom_object_widget.h"
 #include "rendering/object_parts.h"
@@ -126,6 +129,7 @@ private Q_SLOTS:
     void tellsWhyAnAnswerOrHangupFailed();
     void scalesItsButtonsToTheBar();
     void isTheIntercomObjectsPart();
+    void glowsAroundItsBoxOnTheCanvasWhileRinging();
 };
 
 void TestIntercomObjectWidget::followsTheCallFromRingingToNone()
@@ -234,6 +238,43 @@ void TestIntercomObjectWidget::isTheIntercomObjectsPart()
     QVERIFY(bar->takesOwnInput());
     calls.ring(QStringLiteral("Side gate"));
     QCOMPARE(bar->state().label, QStringLiteral("Side gate"));
+}
+
+void TestIntercomObjectWidget::glowsAroundItsBoxOnTheCanvasWhileRinging()
+{
+    ScriptedCallManager calls;
+    // A page built while a call already rings glows from the start.
+    calls.ring(QStringLiteral("Front door"));
+    CanvasServices services;
+    services.callManager = &calls;
+    DashboardCanvas canvas(services, CanvasCallbacks{});
+    canvas.resize(1920, 1080);
+    QJsonObject intercom = objectFromJson(R"({"id":"door","pageId":"p1","type":"intercom","x":100,"y":600,
+        "objectWidth":800,"objectHeight":100})").rawJson();
+    canvas.setPage(NavigationPage::fromJson(QJsonObject{{"id", "p1"}}, {SmartObject::fromJson(intercom)}));
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+
+    auto *glow = canvas.findChild<CallBarGlow *>();
+    QVERIFY(glow);
+    QVERIFY(glow->isVisible());
+    QWidget *area = canvas.objectArea(QStringLiteral("door"));
+    const int reach = CallBarGlow::kReach;
+    QCOMPARE(glow->geometry(), area->geometry().adjusted(-reach, -reach, reach, reach));
+    // Beneath the bar, not over it.
+    const QObjectList &children = canvas.children();
+    QCOMPARE(children.indexOf(glow) + 1, children.indexOf(area));
+    // Outside the bar the glow is cyan, inside the bar is its own dark grey.
+    const QImage shot = canvas.grab().toImage();
+    const QColor beside = shot.pixelColor(area->geometry().center().x(), area->geometry().top() - 3);
+    QVERIFY2(beside.blue() > beside.red() + 40, qPrintable(beside.name()));
+    QVERIFY(colorsClose(shot.pixelColor(area->geometry().center()), QColor(0x30, 0x30, 0x30), 6));
+
+    // The glow follows the bar when the layout changes, and goes when the call is answered.
+    canvas.resize(960, 540);
+    QTRY_COMPARE(glow->geometry(), area->geometry().adjusted(-reach, -reach, reach, reach));
+    calls.setStatus(IntercomCallStatus::Answered);
+    QVERIFY(!canvas.findChild<CallBarGlow *>());
 }
 
 QTEST_MAIN(TestIntercomObjectWidget)

@@ -1,6 +1,7 @@
 #include "rendering/intercom/intercom_object_widget.h"
 
 #include "rendering/bundled_fonts.h"
+#include "rendering/intercom/call_bar_glow.h"
 #include "rendering/intercom/circle_button.h"
 #include "services/gateway/error_message.h"
 #include "services/intercom/call_manager.h"
@@ -66,7 +67,28 @@ void IntercomObjectWidget::refresh()
     m_state = state;
     if (relabelled)
         relayout();
+    updateGlow();
     update();
+}
+
+void IntercomObjectWidget::showEvent(QShowEvent *event)
+{
+    ObjectWidget::showEvent(event);
+    // A bar built while a call rings finds its canvas only now.
+    updateGlow();
+}
+
+void IntercomObjectWidget::updateGlow()
+{
+    if (m_state.frame != CallBarState::Frame::Ringing) {
+        delete m_glow;
+        return;
+    }
+    if (!m_glow) {
+        QColor glow = QColor::fromRgba(kRingingCyan);
+        glow.setAlphaF(0.5);
+        m_glow = CallBarGlow::around(this, glow, kRadius);
+    }
 }
 
 void IntercomObjectWidget::relayout()
@@ -115,9 +137,9 @@ void IntercomObjectWidget::paintFrame(QPainter &painter) const
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
     painter.fillPath(shape, QColor::fromRgba(kBarColor));
-    if (m_state.frame == CallBarState::Frame::Ringing) {
-        // A part is clipped to its box, so the glow shines inwards from the
-        // edge, fading over the blur's reach: one faint line per pixel.
+    if (m_state.frame == CallBarState::Frame::Ringing && !m_glow) {
+        // Off a canvas there is nowhere to shine outwards, so the glow shines
+        // inwards from the edge, fading over the blur's reach.
         painter.setBrush(Qt::NoBrush);
         QColor glow = border;
         for (int inset = 0; inset < int(kGlowBlur); ++inset) {

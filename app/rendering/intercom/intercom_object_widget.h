@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rendering/fitted_text.h"
+#include "rendering/intercom/call_bar_glow.h"
 #include "rendering/widgets/object_widget.h"
 #include "services/intercom/call_bar_rules.h"
 
@@ -31,15 +32,19 @@ public:
     CircleButton *answerButton() const { return m_answer; }
     // The round buttons' scale before the text factor.
     double buttonScale() const { return m_buttonScale; }
+    // The ringing glow around the bar on its canvas; none otherwise.
+    CallBarGlow *glow() const { return m_glow; }
 
 protected:
     void objectChanged() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();
     void relayout();
+    void updateGlow();
     QCoro::Task<> answerTapped();
     QCoro::Task<> hangupTapped();
     void paintFrame(QPainter &painter) const;
@@ -52,6 +57,7 @@ private:
     double m_buttonScale = 1;
     QRectF m_labelBox;
     FittedText m_label;
+    QPointer<CallBarGlow> m_glow;
 };
 
 } // namespace tamsorel
