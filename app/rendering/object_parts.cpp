@@ -2,6 +2,7 @@
 
 #include "rendering/camera/camera_object_widget.h"
 #include "rendering/canvas_services.h"
+#include "rendering/intercom/intercom_object_widget.h"
 #include "rendering/panels/facility/network_status_widget.h"
 #include "rendering/panels/facility/network_tree_widget.h"
 #include "rendering/panels/power/power_flow_panel_widget.h"
@@ -95,6 +96,11 @@ ObjectWidget *camera(const SmartObject &o, const ObjectPartContext &c)
     return new CameraObjectWidget(o, c.services.client, false, false, c.textFactor);
 }
 
+ObjectWidget *intercom(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new IntercomObjectWidget(o, c.services.callManager, c.textFactor, c.services.showMessage);
+}
+
 // Keeps the place of a type whose own part is not built yet.
 ObjectWidget *pending(const SmartObject &o, const ObjectPartContext &)
 {
@@ -130,7 +136,7 @@ ObjectPartFactory objectPartFor(const QString &type)
         {QStringLiteral("web-browser"), pending},
         {QStringLiteral("weather"), pending},
         {QStringLiteral("power-flow-panel"), powerFlow},
-        {QStringLiteral("intercom"), pending},
+        {QStringLiteral("intercom"), intercom},
         {QStringLiteral("graph"), pending},
         {QStringLiteral("network-status"), networkStatus},
         {QStringLiteral("network-tree"), networkTree},

@@ -1,5 +1,6 @@
 #include "dashboard_screen.h"
 
+#include "rendering/widgets/horizontal_drag.h"
 #include "screens/root_navigator.h"
 #include "screens/widgets/connection_lost_banner.h"
 #include "screens/widgets/page_slide_switcher.h"
@@ -62,6 +63,9 @@ void DashboardScreen::trackSwipe(QObject *watched, QEvent *event)
     if (mouse->type() == QEvent::MouseButtonPress) {
         const bool isMouse = !mouse->device() || mouse->device()->type() == QInputDevice::DeviceType::Mouse;
         m_swipe.press(0, isMouse, mouse->globalPosition(), time, 1);
+        // A row that scrolls under the finger keeps its drag to itself.
+        if (ownsHorizontalDrag(widget, m_pageArea))
+            m_swipe.cancel();
         return;
     }
     const auto step = m_swipe.release(0, mouse->globalPosition(), time, 0);

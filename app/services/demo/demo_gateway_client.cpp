@@ -3,6 +3,7 @@
 #include "app_resources.h"
 #include "models/object_command.h"
 #include "services/actions/integration_light_commands.h"
+#include "services/demo/demo_captures.h"
 #include "services/demo/demo_integration_feedback.h"
 #include "services/gateway/gateway_errors.h"
 #include "services/platform/gzip.h"
@@ -406,8 +407,10 @@ QCoro::Task<QList<NetworkEvent>> DemoGatewayClient::fetchNetworkEvents()
 
 QCoro::Task<QList<IntercomCapture>> DemoGatewayClient::fetchIntercomCaptures(QStringList deviceIds)
 {
-    Q_UNUSED(deviceIds);
-    co_return QList<IntercomCapture>();
+    // The callers came before the demo started and no new ones come.
+    if (!m_capturesTakenBefore.isValid())
+        m_capturesTakenBefore = now();
+    co_return demo::intercomCaptures(m_capturesTakenBefore, deviceIds);
 }
 
 QCoro::Task<QJsonObject> DemoGatewayClient::fetchMediaToken(QString mediaType, QString mediaId)

@@ -133,6 +133,7 @@ private:
     QPointer<DemoEventStream> m_stream;
     QString m_gensetMode = QStringLiteral("Auto");
     QString m_upsMode = QStringLiteral("Online");
+    QDateTime m_capturesTakenBefore;
     QList<QPair<QString, bool>> m_eventActionSwitches{{QStringLiteral("demo-fajr"), true},
                                                       {QStringLiteral("demo-duhr"), true},
                                                       {QStringLiteral("demo-asr"), false}};
