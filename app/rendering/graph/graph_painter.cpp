@@ -1,0 +1,112 @@
+#include "rendering/graph/graph_painter.h"
+
+#include "rendering/object_fonts.h"
+
+#include <QPainter>
+
+namespace tamsorel {
+
+namespace {
+
+const QColor kFaint(255, 255, 255, 46);
+const QColor kGrid(255, 255, 255, 20);
+const QColor kLabel(255, 255, 255, 120);
+const QColor kNoData(255, 255, 255, 110);
+
+} // namespace
+
+void GraphPainter::setLines(const QList<GraphLine> &lines, GraphView view)
+{
+    m_lines = lines;
+    m_view = view;
+    m_prepared = false;
+}
+
+void GraphPainter::prepare(const QSizeF &size)
+{
+    if (m_prepared && size == m_preparedSize)
+        return;
+    m_prepared = true;
+    m_preparedSize = size;
+    m_points.clear();
+    m_scale = GraphScale::of(m_lines, size);
+    if (!m_scale)
+        return;
+    for (const GraphLine &line : m_lines) {
+        QPolygonF points;
+        points.reserve(line.samples().size());
+        for (const HistorySample &sample : line.samples())
+            points.append(QPointF(m_scale->x(sample.t()), m_scale->y(sample.v())));
+        m_points.append(points);
+    }
+}
+
+GraphDrawMeta GraphPainter::paint(QPainter &painter, const QSizeF &size, std::optional<qint64> hoveredTime)
+{
+    prepare(size);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_scale) {
+        painter.setPen(kNoData);
+        painter.setFont(objectFont(std::nullopt, QFont::Normal, 12));
+        painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, QStringLiteral("No data"));
+        painter.restore();
+        return GraphDrawMeta{graphPlotRect(size), 0, 0, false};
+    }
+    paintGrid(painter, *m_scale);
+    painter.setBrush(Qt::NoBrush);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        QPen pen(QColor::fromRgba(m_lines.at(i).color()), 1.5);
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawPolyline(m_points.at(i));
+    }
+    if (hoveredTime)
+        paintHover(painter, *m_scale, *hoveredTime);
+    painter.restore();
+    return m_scale->meta();
+}
+
+void GraphPainter::paintGrid(QPainter &painter, const GraphScale &scale) const
+{
+    const QRectF plot = scale.plot();
+    painter.setFont(objectFont(std::nullopt, QFont::Normal, 10));
+    for (int i = 0; i <= 4; ++i) {
+        const double fraction = i / 4.0;
+        const double y = plot.bottom() - fraction * plot.height();
+        painter.setPen(QPen(kGrid, 1));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(kLabel);
+        painter.drawText(QRectF(plot.left() - 44, y - 8, 40, 16), Qt::AlignRight | Qt::AlignVCenter,
+            graphValueLabel(scale.valueAt(fraction)));
+    }
+    painter.setPen(QPen(kFaint, 1));
+    painter.drawLine(plot.topLeft(), plot.bottomLeft());
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.setPen(kLabel);
+    for (int i = 0; i <= 4; ++i) {
+        const double fraction = i / 4.0;
+        const double x = plot.left() + fraction * plot.width();
+        painter.drawText(QRectF(x - 40, plot.bottom() + 4, 80, 16), Qt::AlignHCenter | Qt::AlignTop,
+            graphTimeLabel(scale.timeAt(fraction), m_view));
+    }
+}
+
+void GraphPainter::paintHover(QPainter &painter, const GraphScale &scale, qint64 hoveredTime) const
+{
+    const double x = scale.x(hoveredTime);
+    painter.setPen(QPen(kFaint, 1));
+    painter.drawLine(QPointF(x, scale.plot().top()), QPointF(x, scale.plot().bottom()));
+    painter.setPen(Qt::NoPen);
+    for (const GraphLine &line : m_lines) {
+        const std::optional<qsizetype> nearest = nearestSampleIndex(line.samples(), hoveredTime);
+        if (!nearest)
+            continue;
+        const HistorySample &sample = line.samples().at(*nearest);
+        painter.setBrush(QColor::fromRgba(line.color()));
+        painter.drawEllipse(QPointF(scale.x(sample.t()), scale.y(sample.v())), 3.5, 3.5);
+    }
+}
+
+} // namespace tamsorel
