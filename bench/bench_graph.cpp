@@ -47,7 +47,8 @@ QList<GraphLine> monthOfLines()
     return lines;
 }
 
-// A repaint of an unchanged graph: the lines' points are kept from before.
+// A repaint of an unchanged graph (a window exposed again, the page slid
+// back): the picture of the lines is kept from before.
 void BM_GraphPaint(benchmark::State &state)
 {
     GraphPainter painter;
@@ -61,7 +62,8 @@ void BM_GraphPaint(benchmark::State &state)
 }
 BENCHMARK(BM_GraphPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The first paint after new data: the points are worked out again.
+// The first paint after new data: the lines' segments are worked out and
+// the picture of grid and lines drawn anew.
 void BM_GraphPaintNewData(benchmark::State &state)
 {
     GraphPainter painter;
@@ -84,7 +86,8 @@ void BM_GraphHoverUpdate(benchmark::State &state)
     area.resize(1920, 1080);
     area.setLines(monthOfLines(), GraphView::Month);
     QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    area.render(&frame); // the first drawing tells the pointer where the plot is
+    // The first drawing tells the pointer where the plot is.
+    area.render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
     double x = 60;
     for (auto _ : state) {
         x = x > 1800 ? 60 : x + 7;
@@ -92,11 +95,14 @@ void BM_GraphHoverUpdate(benchmark::State &state)
         QMouseEvent move(QEvent::MouseMove, position, position, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&area, &move);
         frame.fill(Qt::black);
-        area.render(&frame);
+        area.render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
         benchmark::DoNotOptimize(frame.bits());
     }
     if (!area.hoveredTime())
         state.SkipWithError("the pointer did not hover");
+    // To look at the read-out: TAMSOREL_GRAPH_SHOT=/tmp/graph.png
+    if (const QString shot = qEnvironmentVariable("TAMSOREL_GRAPH_SHOT"); !shot.isEmpty())
+        frame.save(shot);
 }
 BENCHMARK(BM_GraphHoverUpdate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

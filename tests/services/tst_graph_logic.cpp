@@ -62,6 +62,7 @@ private Q_SLOTS:
     void noScaleWithoutDataOrRoom();
     void placesTimesAndValues();
     void gridAndTimeLabels();
+    void simplifiesOnlyWhatCannotBeSeen();
 
     void hoveredTime_data();
     void hoveredTime();
@@ -236,6 +237,23 @@ void TestGraphLogic::gridAndTimeLabels()
     QCOMPARE(graphReadoutTime(at(0, 40), GraphView::Day), u"12:40AM"_s);
     QCOMPARE(graphReadoutTime(at(9, 5), GraphView::Week), u"7/5 9:05AM"_s);
     QCOMPARE(graphReadoutTime(at(23, 59, QDate(2026, 12, 25)), GraphView::Month), u"25/12 11:59PM"_s);
+}
+
+void TestGraphLogic::simplifiesOnlyWhatCannotBeSeen()
+{
+    const QList<QPointF> two{{0, 0}, {5, 5}};
+    QCOMPARE(simplifiedPolyline(two, 0.25), two);
+    // A straight run needs its ends only; a wobble under the tolerance goes too.
+    QList<QPointF> straight;
+    for (int i = 0; i <= 1000; ++i)
+        straight.append(QPointF(i, 10 + (i % 2 ? 0.1 : -0.1)));
+    QCOMPARE(simplifiedPolyline(straight, 0.25), (QList<QPointF>{{0, 9.9}, {1000, 9.9}}));
+    // A spike, and a step, stay.
+    const QList<QPointF> spike{{0, 0}, {1, 0}, {2, 0.3}, {3, 0}, {4, 8}, {5, 8}, {6, 8}};
+    QCOMPARE(simplifiedPolyline(spike, 0.25), (QList<QPointF>{{0, 0}, {2, 0.3}, {3, 0}, {4, 8}, {6, 8}}));
+    // Points on one spot (samples of one time) are not lost where they differ.
+    const QList<QPointF> column{{5, 0}, {5, 10}, {5, 3}, {5, 0}};
+    QCOMPARE(simplifiedPolyline(column, 0.25), (QList<QPointF>{{5, 0}, {5, 10}, {5, 0}}));
 }
 
 void TestGraphLogic::hoveredTime_data()

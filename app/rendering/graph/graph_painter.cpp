@@ -12,6 +12,9 @@ const QColor kFaint(255, 255, 255, 46);
 const QColor kGrid(255, 255, 255, 20);
 const QColor kLabel(255, 255, 255, 120);
 const QColor kNoData(255, 255, 255, 110);
+// A quarter of a pixel: points closer than that to the line drawn without
+// them change nothing anyone can see.
+constexpr double kSimplifyTolerance = 0.25;
 
 } // namespace
 
@@ -28,44 +31,72 @@ void GraphPainter::prepare(const QSizeF &size)
         return;
     m_prepared = true;
     m_preparedSize = size;
-    m_points.clear();
+    m_segments.clear();
+    m_layerStale = true;
     m_scale = GraphScale::of(m_lines, size);
     if (!m_scale)
         return;
     for (const GraphLine &line : m_lines) {
-        QPolygonF points;
+        QList<QPointF> points;
         points.reserve(line.samples().size());
         for (const HistorySample &sample : line.samples())
             points.append(QPointF(m_scale->x(sample.t()), m_scale->y(sample.v())));
-        m_points.append(points);
+        points = simplifiedPolyline(points, kSimplifyTolerance);
+        QList<QLineF> segments;
+        segments.reserve(points.size());
+        for (qsizetype i = 1; i < points.size(); ++i)
+            segments.append(QLineF(points.at(i - 1), points.at(i)));
+        m_segments.append(segments);
     }
 }
 
 GraphDrawMeta GraphPainter::paint(QPainter &painter, const QSizeF &size, std::optional<qint64> hoveredTime)
 {
     prepare(size);
-    painter.save();
+    const QPaintDevice *device = painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    if (m_layerStale || m_layer.devicePixelRatio() != ratio)
+        paintLayer(size, ratio);
+    painter.drawImage(QPointF(0, 0), m_layer);
+    if (!m_scale)
+        return GraphDrawMeta{graphPlotRect(size), 0, 0, false};
+    if (hoveredTime) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintHover(painter, *m_scale, *hoveredTime);
+        painter.restore();
+    }
+    return m_scale->meta();
+}
+
+void GraphPainter::paintLayer(const QSizeF &size, qreal ratio)
+{
+    m_layerStale = false;
+    // New data at the same size reuses the picture's memory.
+    const QSize pixels = (size * ratio).toSize().expandedTo(QSize(1, 1));
+    if (m_layer.size() != pixels)
+        m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_layer.setDevicePixelRatio(ratio);
+    m_layer.fill(Qt::transparent);
+    QPainter painter(&m_layer);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_scale) {
         painter.setPen(kNoData);
         painter.setFont(objectFont(std::nullopt, QFont::Normal, 12));
         painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, QStringLiteral("No data"));
-        painter.restore();
-        return GraphDrawMeta{graphPlotRect(size), 0, 0, false};
+        return;
     }
     paintGrid(painter, *m_scale);
     painter.setBrush(Qt::NoBrush);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        // Separate segments rather than one polyline: the raster engine fills
+        // a wide polyline as one outline with all its joins, which costs many
+        // times more; square caps close the joins.
         QPen pen(QColor::fromRgba(m_lines.at(i).color()), 1.5);
-        pen.setJoinStyle(Qt::RoundJoin);
-        pen.setCapStyle(Qt::RoundCap);
+        pen.setCapStyle(Qt::SquareCap);
         painter.setPen(pen);
-        painter.drawPolyline(m_points.at(i));
+        painter.drawLines(m_segments.at(i));
     }
-    if (hoveredTime)
-        paintHover(painter, *m_scale, *hoveredTime);
-    painter.restore();
-    return m_scale->meta();
 }
 
 void GraphPainter::paintGrid(QPainter &painter, const GraphScale &scale) const

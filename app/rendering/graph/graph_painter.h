@@ -5,7 +5,8 @@
 #include "services/graph/graph_view.h"
 
 #include <QList>
-#include <QPolygonF>
+#include <QImage>
+#include <QLineF>
 #include <QSizeF>
 
 #include <optional>
@@ -15,8 +16,9 @@ class QPainter;
 namespace tamsorel {
 
 // Draws a graph's lines over their grid, axes and labels into a plot area.
-// The points of the lines are worked out once per data and size, so a
-// repaint for the pointer costs only the drawing.
+// Lines, grid and labels are drawn once per data and size into a picture
+// of their own; a repaint for the pointer puts that picture back and draws
+// only the marks of the hovered time over it.
 class GraphPainter {
 public:
     void setLines(const QList<GraphLine> &lines, GraphView view);
@@ -28,6 +30,7 @@ public:
 
 private:
     void prepare(const QSizeF &size);
+    void paintLayer(const QSizeF &size, qreal ratio);
     void paintGrid(QPainter &painter, const GraphScale &scale) const;
     void paintHover(QPainter &painter, const GraphScale &scale, qint64 hoveredTime) const;
 
@@ -37,7 +40,10 @@ private:
     bool m_prepared = false;
     QSizeF m_preparedSize;
     std::optional<GraphScale> m_scale;
-    QList<QPolygonF> m_points;
+    // Per line, the segments that draw it.
+    QList<QList<QLineF>> m_segments;
+    QImage m_layer;
+    bool m_layerStale = true;
 };
 
 } // namespace tamsorel

@@ -142,4 +142,46 @@ std::optional<qsizetype> nearestSampleIndex(const QList<HistorySample> &samples,
     return after - samples.begin();
 }
 
+QList<QPointF> simplifiedPolyline(const QList<QPointF> &points, double tolerance)
+{
+    if (points.size() < 3)
+        return points;
+    QList<bool> keep(points.size(), false);
+    keep.first() = true;
+    keep.last() = true;
+    // Spans still to look at, on a stack of our own: a long series must not
+    // recurse once per sample.
+    QList<QPair<qsizetype, qsizetype>> spans{{0, points.size() - 1}};
+    while (!spans.isEmpty()) {
+        const auto [first, last] = spans.takeLast();
+        const QPointF a = points.at(first);
+        const QPointF b = points.at(last);
+        const double dx = b.x() - a.x();
+        const double dy = b.y() - a.y();
+        const double length = std::hypot(dx, dy);
+        double farthest = -1;
+        qsizetype farthestIndex = -1;
+        for (qsizetype i = first + 1; i < last; ++i) {
+            const QPointF p = points.at(i);
+            const double distance = length > 0 ? std::abs(dy * (p.x() - a.x()) - dx * (p.y() - a.y())) / length
+                                               : std::hypot(p.x() - a.x(), p.y() - a.y());
+            if (distance > farthest) {
+                farthest = distance;
+                farthestIndex = i;
+            }
+        }
+        if (farthestIndex < 0 || farthest <= tolerance)
+            continue;
+        keep[farthestIndex] = true;
+        spans.append({first, farthestIndex});
+        spans.append({farthestIndex, last});
+    }
+    QList<QPointF> kept;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (keep.at(i))
+            kept.append(points.at(i));
+    }
+    return kept;
+}
+
 } // namespace tamsorel

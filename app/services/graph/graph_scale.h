@@ -4,6 +4,7 @@
 #include "services/graph/graph_view.h"
 
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -75,5 +76,10 @@ double graphTimeX(const GraphDrawMeta &meta, qint64 time);
 // The position of the sample nearest in time, the earliest of equals; none
 // for no samples. The samples are in time order.
 std::optional<qsizetype> nearestSampleIndex(const QList<HistorySample> &samples, qint64 time);
+
+// The polyline with the points left out that lie within `tolerance` of
+// the line drawn without them (Ramer-Douglas-Peucker): the same picture
+// from far fewer segments when there are more samples than pixels.
+QList<QPointF> simplifiedPolyline(const QList<QPointF> &points, double tolerance);
 
 } // namespace tamsorel
