@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tamsorel {
 
 namespace {
@@ -86,7 +88,7 @@ void GraphPainter::paintLayer(const QSizeF &size, qreal ratio)
         painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, QStringLiteral("No data"));
         return;
     }
-    paintGrid(painter, *m_scale);
+    paintGrid(painter, *m_scale, size.width());
     painter.setBrush(Qt::NoBrush);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         // Separate segments rather than one polyline: the raster engine fills
@@ -99,10 +101,12 @@ void GraphPainter::paintLayer(const QSizeF &size, qreal ratio)
     }
 }
 
-void GraphPainter::paintGrid(QPainter &painter, const GraphScale &scale) const
+void GraphPainter::paintGrid(QPainter &painter, const GraphScale &scale, double width) const
 {
     const QRectF plot = scale.plot();
-    painter.setFont(objectFont(std::nullopt, QFont::Normal, 10));
+    const QFont font = objectFont(std::nullopt, QFont::Normal, 10);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
     for (int i = 0; i <= 4; ++i) {
         const double fraction = i / 4.0;
         const double y = plot.bottom() - fraction * plot.height();
@@ -119,8 +123,11 @@ void GraphPainter::paintGrid(QPainter &painter, const GraphScale &scale) const
     for (int i = 0; i <= 4; ++i) {
         const double fraction = i / 4.0;
         const double x = plot.left() + fraction * plot.width();
-        painter.drawText(QRectF(x - 40, plot.bottom() + 4, 80, 16), Qt::AlignHCenter | Qt::AlignTop,
-            graphTimeLabel(scale.timeAt(fraction), m_view));
+        const QString label = graphTimeLabel(scale.timeAt(fraction), m_view);
+        // Centred under its time, but never cut by the edge of the area.
+        const double labelWidth = metrics.horizontalAdvance(label) + 2;
+        const double left = std::clamp(x - labelWidth / 2, 0.0, std::max(0.0, width - labelWidth));
+        painter.drawText(QRectF(left, plot.bottom() + 4, labelWidth, 16), Qt::AlignHCenter | Qt::AlignTop, label);
     }
 }
 

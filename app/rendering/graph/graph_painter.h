@@ -31,7 +31,7 @@ public:
 private:
     void prepare(const QSizeF &size);
     void paintLayer(const QSizeF &size, qreal ratio);
-    void paintGrid(QPainter &painter, const GraphScale &scale) const;
+    void paintGrid(QPainter &painter, const GraphScale &scale, double width) const;
     void paintHover(QPainter &painter, const GraphScale &scale, qint64 hoveredTime) const;
 
     QList<GraphLine> m_lines;
