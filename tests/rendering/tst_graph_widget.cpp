@@ -113,6 +113,7 @@ private Q_SLOTS:
     void drawsTheLineWhereTheSampleIs();
     void hoverWithTheMouse();
     void readoutWhileAFingerIsHeld();
+    void rebuildsKeepWhatTheyCan();
     void stepsDatesAndViews();
     void legend_data();
     void legend();
@@ -311,6 +312,31 @@ void TestGraphWidget::readoutWhileAFingerIsHeld()
     QTRY_COMPARE(widget.hoveredTime(), std::optional<qint64>(at(12)));
     QTest::touchEvent(&widget, finger).release(0, onWidget(plot.center()), &widget);
     QTRY_VERIFY(!widget.hoveredTime());
+}
+
+void TestGraphWidget::rebuildsKeepWhatTheyCan()
+{
+    Graph g;
+    g.answer([](const FakeRequest &) { return FakeReply::json(200, dayAnswer(20)); });
+    const QJsonObject object = graphObject({seriesEntry(u"a"_s)});
+    GraphWidget &widget = g.build(object);
+    QVERIFY(g.waitLoaded());
+    renderWidget(widget);
+    QMouseEvent move = mouseEvent(QEvent::MouseMove, g.plotRect().center());
+    QCoreApplication::sendEvent(g.plot(), &move);
+
+    // The canvas hands over the same object again: the read-out stays, nothing is asked.
+    widget.setObject(SmartObject::fromJson(object), 1.0);
+    QVERIFY(widget.hoveredTime());
+    // Another colour: a new picture from the same results.
+    widget.setObject(SmartObject::fromJson(graphObject({seriesEntry(u"a"_s, u"#00ff00"_s)})), 1.0);
+    QCOMPARE(widget.lines().first().color(), 0xff00ff00u);
+    QVERIFY(widget.lines().first().hasSamples());
+    // Another channel: its history is asked for.
+    widget.setObject(SmartObject::fromJson(graphObject({seriesEntry(u"b"_s, u"#00ff00"_s)})), 1.0);
+    QVERIFY(!widget.lines().first().result());
+    QVERIFY(g.waitLoaded());
+    QCOMPARE(g.queries(u"channelId"_s), (QList<QString>{u"ch-a"_s, u"ch-b"_s}));
 }
 
 void TestGraphWidget::stepsDatesAndViews()

@@ -13,11 +13,11 @@ namespace tamsorel {
 
 namespace {
 
-QStringList channelIdsOf(const SmartObject &object)
+QStringList channelIdsOf(const QList<GraphSeriesConfig> &series)
 {
     QStringList ids;
-    for (const GraphSeriesConfig &series : object.graphSeries())
-        ids.append(series.channelId());
+    for (const GraphSeriesConfig &entry : series)
+        ids.append(entry.channelId());
     return ids;
 }
 
@@ -29,7 +29,6 @@ GraphWidget::GraphWidget(const SmartObject &object, GatewayClient *client, std::
       m_loader(client),
       m_view(graphViewFromName(object.graphDefaultView())),
       m_date((clock ? clock : Clock::system())->now().toLocalTime().date()),
-      m_channelIds(channelIdsOf(object)),
       m_header(new GraphHeader(this)),
       m_plot(new GraphPlotArea(this)),
       m_legend(new GraphLegend(this))
@@ -78,7 +77,7 @@ void GraphWidget::reload()
     m_needsLoad = object().graphHidden();
     if (m_needsLoad)
         return;
-    m_loader.load(object().graphSeries(), m_date, m_view);
+    m_loader.load(m_series, m_date, m_view);
 }
 
 void GraphWidget::showResults(const GraphHistoryLoader::Results &results)
@@ -90,7 +89,7 @@ void GraphWidget::showResults(const GraphHistoryLoader::Results &results)
 
 void GraphWidget::showLines()
 {
-    const QList<GraphLine> lines = graphLines(object().graphSeries(), m_results);
+    const QList<GraphLine> lines = graphLines(m_series, m_results);
     m_plot->setLines(lines, m_view);
     m_legend->setLines(lines);
 }
@@ -115,14 +114,19 @@ void GraphWidget::objectChanged()
     m_header->setScale(scale());
     m_header->setTitle(object().label());
     m_legend->setScale(scale());
-    const QStringList channelIds = channelIdsOf(object());
-    if (channelIds != m_channelIds) {
-        m_channelIds = channelIds;
-        m_results.clear();
-        m_needsLoad = true;
+    // The canvas hands over a new copy on every rebuild; the picture (and the
+    // read-out under a finger) stays unless the series themselves changed.
+    const QList<GraphSeriesConfig> &series = object().graphSeries();
+    if (series != m_series) {
+        // Other channels need their history; other colours or labels only
+        // a new picture.
+        if (channelIdsOf(series) != channelIdsOf(m_series)) {
+            m_results.clear();
+            m_needsLoad = true;
+        }
+        m_series = series;
+        showLines();
     }
-    // Colours and labels may have changed with the same channels.
-    showLines();
     if (m_needsLoad)
         reload();
     arrange();

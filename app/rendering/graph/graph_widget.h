@@ -6,7 +6,6 @@
 #include "services/graph/graph_view.h"
 
 #include <QDate>
-#include <QStringList>
 
 #include <memory>
 
@@ -61,7 +60,7 @@ private:
     GraphHistoryLoader m_loader;
     GraphView m_view;
     QDate m_date;
-    QStringList m_channelIds;
+    QList<GraphSeriesConfig> m_series;
     GraphHistoryLoader::Results m_results;
     bool m_needsLoad = true;
     GraphHeader *m_header;
