@@ -144,7 +144,7 @@ void GraphHeader::resizeEvent(QResizeEvent *event)
 void GraphHeader::arrange()
 {
     const double h = height();
-    const double buttonHeight = std::min(h, 30 * m_scale);
+    const double buttonHeight = std::min(h, 34 * m_scale);
     const double top = (h - buttonHeight) / 2;
     const double gap = 6 * m_scale;
     const QFont buttonFont = objectFont(std::nullopt, QFont::Medium, 12 * m_scale);
@@ -165,7 +165,7 @@ void GraphHeader::arrange()
     for (auto it = m_views.rbegin(); it != m_views.rend(); ++it) {
         QAbstractButton *button = *it;
         button->setFont(buttonFont);
-        const double w = buttonMetrics.horizontalAdvance(button->text()) + 22 * m_scale;
+        const double w = buttonMetrics.horizontalAdvance(button->text()) + 26 * m_scale;
         button->setGeometry(QRectF(right - w, top, w, buttonHeight).toRect());
         right -= w + gap / 2;
     }

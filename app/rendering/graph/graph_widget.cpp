@@ -143,7 +143,7 @@ void GraphWidget::arrange()
 {
     const double s = scale();
     const QRectF inner = QRectF(rect()).adjusted(12 * s, 10 * s, -12 * s, -10 * s);
-    const double headerHeight = 34 * s;
+    const double headerHeight = 38 * s;
     m_header->setGeometry(QRectF(inner.left(), inner.top(), inner.width(), headerHeight).toRect());
     double bottom = inner.bottom();
     if (m_legend->isVisibleTo(this)) {
