@@ -2,6 +2,7 @@
 
 #include "rendering/camera/camera_object_widget.h"
 #include "rendering/canvas_services.h"
+#include "rendering/graph/graph_widget.h"
 #include "rendering/intercom/intercom_object_widget.h"
 #include "rendering/panels/facility/network_status_widget.h"
 #include "rendering/panels/facility/network_tree_widget.h"
@@ -101,6 +102,11 @@ ObjectWidget *intercom(const SmartObject &o, const ObjectPartContext &c)
     return new IntercomObjectWidget(o, c.services.callManager, c.textFactor, c.services.showMessage);
 }
 
+ObjectWidget *graph(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new GraphWidget(o, c.services.client, c.services.clock, c.textFactor);
+}
+
 // Keeps the place of a type whose own part is not built yet.
 ObjectWidget *pending(const SmartObject &o, const ObjectPartContext &)
 {
@@ -137,7 +143,7 @@ ObjectPartFactory objectPartFor(const QString &type)
         {QStringLiteral("weather"), pending},
         {QStringLiteral("power-flow-panel"), powerFlow},
         {QStringLiteral("intercom"), intercom},
-        {QStringLiteral("graph"), pending},
+        {QStringLiteral("graph"), graph},
         {QStringLiteral("network-status"), networkStatus},
         {QStringLiteral("network-tree"), networkTree},
         {QStringLiteral("event-actions"), pending},
