@@ -171,8 +171,10 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone(20000);
         QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= baseline + 2, 10000);
 
+        // The server may still be closing the hundred sessions just dropped,
+        // so the first connect can fail and wait out a retry.
         camera->show();
-        QTRY_COMPARE_WITH_TIMEOUT(camera->state(), CameraState::Connected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(camera->state(), CameraState::Connected, 40000);
     }
 
     void garbageFromTheServerRetries()
