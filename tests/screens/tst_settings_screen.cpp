@@ -10,7 +10,7 @@
 #include "screens/settings_screen.h"
 #include "screens/widgets/connection_mode_selector.h"
 #include "services/demo/demo_gateway_client.h"
-#include "services/intercom/idle_call_manager.h"
+#include "idle_call_manager.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -4,13 +4,9 @@
 
 namespace tamsorel {
 
-// A call manager with nothing to ring (the app creates GatewayCallManager;
-// this one serves screens and tests that need a manager but no calls): it
-// never has a call, its ring service stays unset and it reports intercom
-// as unavailable, so the header shows the crossed-out phone instead of
-// promising calls that cannot ring. With nothing to ring, the devices,
-// ringtones and ring navigation it is handed have no use here; the remote
-// ring mute is still kept.
+// A call manager that never has a call and reports the intercom as not
+// available, for screens tested without any intercom; the remote ring mute
+// is still kept.
 class IdleCallManager final : public CallManager {
     Q_OBJECT
 public:
