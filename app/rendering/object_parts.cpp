@@ -2,6 +2,11 @@
 
 #include "rendering/camera/camera_object_widget.h"
 #include "rendering/canvas_services.h"
+#include "rendering/objects/event_actions_widget.h"
+#include "rendering/objects/gate_object_widget.h"
+#include "rendering/objects/hvac_object_widget.h"
+#include "rendering/objects/weather_object_widget.h"
+#include "rendering/objects/web_browser_object_widget.h"
 #include "rendering/panels/facility/network_status_widget.h"
 #include "rendering/panels/facility/network_tree_widget.h"
 #include "rendering/panels/power/power_flow_panel_widget.h"
@@ -95,6 +100,31 @@ ObjectWidget *camera(const SmartObject &o, const ObjectPartContext &c)
     return new CameraObjectWidget(o, c.services.client, false, false, c.textFactor);
 }
 
+ObjectWidget *gate(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new GateObjectWidget(o, c.services, c.textFactor);
+}
+
+ObjectWidget *eventActions(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new EventActionsWidget(o, c.services, c.textFactor);
+}
+
+ObjectWidget *weather(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new WeatherObjectWidget(o, c.services, c.textFactor);
+}
+
+ObjectWidget *webBrowser(const SmartObject &o, const ObjectPartContext &)
+{
+    return new WebBrowserObjectWidget(o);
+}
+
+ObjectWidget *hvac(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new HvacObjectWidget(o, c.services.client, c.textFactor);
+}
+
 // Keeps the place of a type whose own part is not built yet.
 ObjectWidget *pending(const SmartObject &o, const ObjectPartContext &)
 {
@@ -127,16 +157,16 @@ ObjectPartFactory objectPartFor(const QString &type)
         {QStringLiteral("scene"), deviceImage},
         {QStringLiteral("sun-track"), deviceImage},
         {QStringLiteral("camera"), camera},
-        {QStringLiteral("web-browser"), pending},
-        {QStringLiteral("weather"), pending},
+        {QStringLiteral("web-browser"), webBrowser},
+        {QStringLiteral("weather"), weather},
         {QStringLiteral("power-flow-panel"), powerFlow},
         {QStringLiteral("intercom"), pending},
         {QStringLiteral("graph"), pending},
         {QStringLiteral("network-status"), networkStatus},
         {QStringLiteral("network-tree"), networkTree},
-        {QStringLiteral("event-actions"), pending},
-        {QStringLiteral("gate"), pending},
-        {QStringLiteral("hvac"), pending},
+        {QStringLiteral("event-actions"), eventActions},
+        {QStringLiteral("gate"), gate},
+        {QStringLiteral("hvac"), hvac},
     };
     return parts.value(type, nullptr);
 }
