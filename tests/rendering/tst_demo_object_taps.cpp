@@ -5,6 +5,7 @@
 #include "rendering/objects/event_actions_widget.h"
 #include "rendering/objects/gate_action_button.h"
 #include "rendering/objects/gate_object_widget.h"
+#include "services/objects/event_actions_controller.h"
 #include "services/demo/demo_gateway_client.h"
 #include "services/live/system_values.h"
 

@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QJsonObject answer(int count)
+QJsonObject actionsAnswer(int count)
 {
     QJsonArray actions;
     for (int i = 0; i < count; ++i) {
@@ -53,7 +53,7 @@ private Q_SLOTS:
 
 void TestEventActionsWidget::waitsThenListsTheRows()
 {
-    List l(answer(3));
+    List l(actionsAnswer(3));
     QVERIFY(!l.widget->controller()->isLoaded());
     QVERIFY(l.widget->message().isEmpty());
     QTRY_COMPARE(l.widget->rows().size(), 3);
@@ -64,7 +64,7 @@ void TestEventActionsWidget::waitsThenListsTheRows()
 
 void TestEventActionsWidget::switchesARowOnATap()
 {
-    List l(answer(3));
+    List l(actionsAnswer(3));
     l.f.gateway.route("POST", "/api/event-actions/enabled", FakeReply::json(200, QJsonObject{{"success", true}}));
     QTRY_COMPARE(l.widget->rows().size(), 3);
     QVERIFY(!l.widget->rows().at(1).enabled());
@@ -77,7 +77,7 @@ void TestEventActionsWidget::switchesARowOnATap()
 
 void TestEventActionsWidget::flipsBackAndSaysWhyWhenTheGatewayIsGone()
 {
-    List l(answer(2));
+    List l(actionsAnswer(2));
     QTRY_COMPARE(l.widget->rows().size(), 2);
     l.f.gateway.shutDown();
     QTest::mouseClick(l.widget, Qt::LeftButton, {}, l.widget->rowRect(0).center().toPoint());
@@ -88,7 +88,7 @@ void TestEventActionsWidget::flipsBackAndSaysWhyWhenTheGatewayIsGone()
 
 void TestEventActionsWidget::scrollsALongListInsteadOfSwitching()
 {
-    List l(answer(12));
+    List l(actionsAnswer(12));
     QTRY_COMPARE(l.widget->rows().size(), 12);
     const QPoint start = l.widget->rowRect(2).center().toPoint();
     const double before = l.widget->rowRect(0).top();
@@ -110,7 +110,7 @@ void TestEventActionsWidget::scrollsALongListInsteadOfSwitching()
 
 void TestEventActionsWidget::saysWhenThereIsNothingToSwitch()
 {
-    List none(answer(3), R"(, "eventActionIds": ["99"])");
+    List none(actionsAnswer(3), R"(, "eventActionIds": ["99"])");
     QTRY_VERIFY(none.widget->controller()->isLoaded());
     QCOMPARE(none.widget->message(), u"No actions to switch."_s);
 

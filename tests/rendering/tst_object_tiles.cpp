@@ -90,7 +90,7 @@ void TestObjectTiles::hvacTileKeepsItsReadingWhenAReadFails()
 {
     PanelFixture f;
     f.gateway.routeSequence("GET", "/api/telegrams",
-        {telegrams(true, 20), FakeReply::dropConnection(), telegrams(false, 19)});
+        {telegrams(true, 20), FakeReply::text(502, "Bad gateway"), telegrams(false, 19)});
     f.gateway.route("GET", "/api/client/system-values", FakeReply::json(200, QJsonObject{}));
     HvacObjectWidget tile(PanelFixture::object(kHvac), &f.client, 1.0, 1h);
     QTRY_VERIFY(tile.isOn());

@@ -26,12 +26,15 @@ SmartObject gateObject(const QString &gateId, const QString &style)
 struct Panel {
     SystemValueMap values;
     QStringList states;
+    QStringList starters;
 
     void take(const demo::SystemValueList &reported, const QString &gateId)
     {
         for (const auto &[id, value] : reported)
             values.insert(id, value);
         const GateReading reading = GateReading::fromSystemValues(values, gateId);
+        if (!reading.pendingBy.isEmpty() && !starters.contains(reading.pendingBy))
+            starters.append(reading.pendingBy);
         const QString line = reading.pending.isEmpty() ? reading.state : reading.pending + u'*';
         if (states.isEmpty() || states.last() != line)
             states.append(line);
@@ -65,8 +68,8 @@ void TestDemoObjects::opensCountsDownAndClosesByItself()
     const GateReading open = GateReading::fromSystemValues(panel.values, "drive");
     QCOMPARE(open.countdownEnds, clock->now().toSecsSinceEpoch() + 1);
     QTRY_VERIFY(GateReading::fromSystemValues(panel.values, "drive").warning);
-    QTRY_COMPARE(panel.values.value("gate:drive:pendingBy").toString(), u"auto-close"_s);
     QTRY_COMPARE(gates.state("drive"), u"closed"_s);
+    QCOMPARE(panel.starters, (QStringList{"Demo", "auto-close"}));
     QCOMPARE(panel.states,
         (QStringList{"closed", "opening*", "opening", "open", "closing*", "closing", "closed"}));
     QCOMPARE(GateReading::fromSystemValues(panel.values, "drive").countdownEnds, qint64(0));

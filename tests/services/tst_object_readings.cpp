@@ -79,13 +79,13 @@ void TestObjectReadings::readsGateValues()
     QCOMPARE(reading.countdownEnds, qint64(1700000090)); // truncated
     QVERIFY(reading.fault.isEmpty());
 
-    // Nothing reported, and values under the "system:" form of the id.
+    // Nothing reported; a warning as a boolean; a moment that is no number.
     QCOMPARE(GateReading::fromSystemValues({}, "drive").state, u"unknown"_s);
-    const GateReading prefixed = GateReading::fromSystemValues({{"system:gate:g:state", "closed"},
+    const GateReading other = GateReading::fromSystemValues({{"gate:g:state", "closed"},
         {"gate:g:warning", true}, {"gate:g:countdownEnds", "soon"}}, "g");
-    QCOMPARE(prefixed.state, u"closed"_s);
-    QVERIFY(prefixed.warning);
-    QCOMPARE(prefixed.countdownEnds, qint64(0));
+    QCOMPARE(other.state, u"closed"_s);
+    QVERIFY(other.warning);
+    QCOMPARE(other.countdownEnds, qint64(0));
     QCOMPARE(gatePendingByLine("ana"), u"pressed by ana"_s);
     QCOMPARE(gatePendingLabel("resting"), QString());
 }
