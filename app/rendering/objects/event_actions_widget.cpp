@@ -80,9 +80,24 @@ double EventActionsWidget::textSize() const
     return object().fontSize().value_or(15) * textFactor() * object().scale();
 }
 
+QFont EventActionsWidget::nameFont() const
+{
+    return objectFont(fontFamilyFromValue(object().fontFamily()), int(QFont::Medium), textSize());
+}
+
+QFont EventActionsWidget::timeFont() const
+{
+    return objectFont(fontFamilyFromValue(object().fontFamily()), int(QFont::Normal), textSize() * 0.85);
+}
+
 double EventActionsWidget::rowHeight() const
 {
-    return textSize() * (m_settings.showTime ? 3.0 : 2.4);
+    // From the fonts' own line heights: some families (Arabic ones) stand
+    // much taller than their size says.
+    double text = QFontMetricsF(nameFont()).height();
+    if (m_settings.showTime)
+        text += QFontMetricsF(timeFont()).height();
+    return std::max(text + textSize() * 0.7, textSize() * 2.4);
 }
 
 double EventActionsWidget::labelHeight() const
@@ -234,19 +249,19 @@ void EventActionsWidget::paintRow(QPainter &painter, const EventActionRow &row, 
     painter.setOpacity(1.0);
 
     const double textWidth = std::max(0.0, track.left() - box.left() - size * 0.6);
-    const QFont nameFont = objectFont(fontFamilyFromValue(object().fontFamily()), int(QFont::Medium), size);
+    const QFont name = nameFont();
     const bool withTime = m_settings.showTime && !row.time().isEmpty();
-    const QFont timeFont = objectFont(fontFamilyFromValue(object().fontFamily()), int(QFont::Normal), size * 0.85);
-    const double nameHeight = QFontMetricsF(nameFont).height();
-    const double timeHeight = withTime ? QFontMetricsF(timeFont).height() : 0;
+    const QFont time = timeFont();
+    const double nameHeight = QFontMetricsF(name).height();
+    const double timeHeight = withTime ? QFontMetricsF(time).height() : 0;
     double y = box.center().y() - (nameHeight + timeHeight) / 2;
-    painter.setFont(nameFont);
+    painter.setFont(name);
     painter.setPen(row.enabled() ? text : withAlpha(text, 0.55));
     painter.drawText(QRectF(box.left() + size * 0.3, y, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(nameFont).elidedText(row.name(), Qt::ElideRight, textWidth));
+        QFontMetricsF(name).elidedText(row.name(), Qt::ElideRight, textWidth));
     if (withTime) {
         y += nameHeight;
-        painter.setFont(timeFont);
+        painter.setFont(time);
         painter.setPen(withAlpha(text, 0.7));
         painter.drawText(QRectF(box.left() + size * 0.3, y, textWidth, timeHeight), Qt::AlignLeft | Qt::AlignVCenter,
             row.time());

@@ -4,6 +4,7 @@
 #include "rendering/widgets/object_widget.h"
 #include "services/objects/event_action_rows.h"
 
+#include <QFont>
 #include <QTimer>
 
 #include <chrono>
@@ -42,6 +43,8 @@ protected:
 private:
     double textSize() const;
     double rowHeight() const;
+    QFont nameFont() const;
+    QFont timeFont() const;
     QRectF listRect() const;
     double labelHeight() const;
     double errorHeight() const;
