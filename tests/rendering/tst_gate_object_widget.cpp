@@ -85,8 +85,12 @@ void TestGateObjectWidget::showsThreeButtonsWithOpenDimmed()
     QCOMPARE(buttons.at(2)->toolTip(), u"Close"_s);
     QCOMPARE(g.texts(), (QStringList{"Driveway", "Open"}));
     QCOMPARE(g.widget->lines().at(1).color, QColor(0xFFF39C12));
-    // The diameter follows the text size (15 × 2.4).
+    // The diameter follows the text size (15 × 2.4); on a small screen the
+    // circle shrinks but the touch area stays a fingertip wide.
     QCOMPARE(buttons.at(0)->width(), 36);
+    g.widget->setObject(g.widget->object(), 0.5);
+    QCOMPARE(g.widget->actionButtons().at(0)->width(), 36);
+    QVERIFY(g.widget->actionButtons().at(0)->geometry().right() < g.widget->actionButtons().at(1)->geometry().left());
     // Switched off: no buttons.
     Gate hidden(R"(, "gateShowButtons": false)");
     hidden.report({{"state", "open"}, {"controls", "open-stop-close"}});

@@ -72,6 +72,12 @@ void GateActionButton::setColors(const QColor &symbol, const QColor &accent)
     update();
 }
 
+void GateActionButton::setDiameter(double diameter)
+{
+    m_diameter = diameter;
+    update();
+}
+
 QSize GateActionButton::sizeHint() const
 {
     return QSize(40, 40);
@@ -81,7 +87,9 @@ void GateActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
+    double side = std::min(width(), height());
+    if (m_diameter > 0)
+        side = std::min(side, m_diameter);
     const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
     painter.setOpacity(m_button.dimmed ? 0.45 : 1.0);
     QColor fill = m_accent;

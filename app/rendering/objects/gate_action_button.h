@@ -24,6 +24,9 @@ public:
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     void setColors(const QColor &symbol, const QColor &accent);
+    // The drawn circle; the button itself may be larger, so that a finger
+    // finds a small one on a small screen.
+    void setDiameter(double diameter);
 
     QSize sizeHint() const override;
 
@@ -37,6 +40,7 @@ private:
     QColor m_accent = Qt::white;
     QTimer m_spin;
     int m_spinStep = 0;
+    double m_diameter = 0; // 0: as large as the button
 };
 
 // A turning arc inside `box`, one step of twelve per turn.

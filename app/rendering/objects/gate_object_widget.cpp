@@ -25,6 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 
 const QColor kPendingBlue(0xFF36C5FF);
 const QColor kFaultRed(0xFFE74C3C);
+constexpr double kMinimumTouchSize = 36;
 
 bool settingOn(const QJsonObject &rawJson, QLatin1StringView key)
 {
@@ -206,10 +207,15 @@ void GateObjectWidget::layoutButtons()
 {
     const double diameter = 2.4 * textSize();
     const double gap = 0.4 * textSize();
+    // Drawn at the configured size, but never a smaller target than a
+    // fingertip: on a small panel the buttons' circles stay small and their
+    // touch areas do not.
+    const double slot = std::max(diameter, kMinimumTouchSize);
     double right = width();
     for (qsizetype i = m_buttons.size() - 1; i >= 0; --i) {
-        right -= diameter;
-        m_buttons[i]->setGeometry(QRectF(right, (height() - diameter) / 2, diameter, diameter).toRect());
+        right -= slot;
+        m_buttons[i]->setGeometry(QRectF(right, (height() - slot) / 2, slot, slot).toRect());
+        m_buttons[i]->setDiameter(diameter);
         right -= gap;
     }
 }
