@@ -189,6 +189,7 @@ void TestGateObjectWidget::asksWhichActionOnATapWithSeveral()
     g.report({{"state", "stopped"}, {"controls", "open-stop-close"}});
     QVERIFY(g.widget->actionButtons().isEmpty()); // the circle is the button
     QTest::mouseClick(g.widget, Qt::LeftButton, {}, g.widget->rect().center());
+    QTest::mouseClick(g.widget, Qt::LeftButton, {}, g.widget->rect().center()); // one dialog at a time
     QCOMPARE(g.dialogs.size(), 1);
     auto *dialog = qobject_cast<GateChoiceDialog *>(g.dialogs.first());
     QVERIFY(dialog);

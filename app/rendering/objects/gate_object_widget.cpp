@@ -294,7 +294,7 @@ void GateObjectWidget::mouseReleaseEvent(QMouseEvent *event)
 void GateObjectWidget::tapGate()
 {
     const QList<GateButton> offered = buttons();
-    if (offered.isEmpty() || isBusy())
+    if (offered.isEmpty() || isBusy() || m_choice)
         return;
     if (offered.size() == 1) {
         press(offered.first().action);
@@ -303,6 +303,9 @@ void GateObjectWidget::tapGate()
     const QString title = object().label().isEmpty() ? u"Gate"_s : object().label();
     auto *dialog = new GateChoiceDialog(title, offered);
     connect(dialog, &GateChoiceDialog::chosen, this, &GateObjectWidget::press);
+    // One question at a time; answered or dismissed, the gate may ask again.
+    connect(dialog, &QDialog::finished, this, [this] { m_choice = nullptr; });
+    m_choice = dialog;
     m_services.showDialog(dialog);
 }
 

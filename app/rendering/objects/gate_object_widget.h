@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+class QDialog;
+
 namespace tamsorel {
 
 class GateActionButton;
@@ -90,6 +92,7 @@ private:
     int m_spinStep = 0;
     QList<GateActionButton *> m_buttons;
     QList<QPointer<HangingCaption>> m_captions;
+    QPointer<QDialog> m_choice;
     bool m_pressed = false;
 };
 
