@@ -4,6 +4,11 @@
 #include "rendering/canvas_services.h"
 #include "rendering/graph/graph_widget.h"
 #include "rendering/intercom/intercom_object_widget.h"
+#include "rendering/objects/event_actions_widget.h"
+#include "rendering/objects/gate_object_widget.h"
+#include "rendering/objects/hvac_object_widget.h"
+#include "rendering/objects/weather_object_widget.h"
+#include "rendering/objects/web_browser_object_widget.h"
 #include "rendering/panels/facility/network_status_widget.h"
 #include "rendering/panels/facility/network_tree_widget.h"
 #include "rendering/panels/power/power_flow_panel_widget.h"
@@ -12,7 +17,6 @@
 #include "rendering/widgets/energy_flow_line_widget.h"
 #include "rendering/widgets/image_object_widget.h"
 #include "rendering/widgets/object_text_widget.h"
-#include "rendering/widgets/pending_object_widget.h"
 #include "rendering/widgets/shape_widget.h"
 #include "rendering/widgets/state_action_widget.h"
 
@@ -107,10 +111,29 @@ ObjectWidget *graph(const SmartObject &o, const ObjectPartContext &c)
     return new GraphWidget(o, c.services.client, c.services.clock, c.textFactor);
 }
 
-// Keeps the place of a type whose own part is not built yet.
-ObjectWidget *pending(const SmartObject &o, const ObjectPartContext &)
+ObjectWidget *gate(const SmartObject &o, const ObjectPartContext &c)
 {
-    return new PendingObjectWidget(o);
+    return new GateObjectWidget(o, c.services, c.textFactor);
+}
+
+ObjectWidget *eventActions(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new EventActionsWidget(o, c.services, c.textFactor);
+}
+
+ObjectWidget *weather(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new WeatherObjectWidget(o, c.services, c.textFactor);
+}
+
+ObjectWidget *webBrowser(const SmartObject &o, const ObjectPartContext &)
+{
+    return new WebBrowserObjectWidget(o);
+}
+
+ObjectWidget *hvac(const SmartObject &o, const ObjectPartContext &c)
+{
+    return new HvacObjectWidget(o, c.services.client, c.textFactor);
 }
 
 } // namespace
@@ -139,16 +162,16 @@ ObjectPartFactory objectPartFor(const QString &type)
         {QStringLiteral("scene"), deviceImage},
         {QStringLiteral("sun-track"), deviceImage},
         {QStringLiteral("camera"), camera},
-        {QStringLiteral("web-browser"), pending},
-        {QStringLiteral("weather"), pending},
+        {QStringLiteral("web-browser"), webBrowser},
+        {QStringLiteral("weather"), weather},
         {QStringLiteral("power-flow-panel"), powerFlow},
         {QStringLiteral("intercom"), intercom},
         {QStringLiteral("graph"), graph},
         {QStringLiteral("network-status"), networkStatus},
         {QStringLiteral("network-tree"), networkTree},
-        {QStringLiteral("event-actions"), pending},
-        {QStringLiteral("gate"), pending},
-        {QStringLiteral("hvac"), pending},
+        {QStringLiteral("event-actions"), eventActions},
+        {QStringLiteral("gate"), gate},
+        {QStringLiteral("hvac"), hvac},
     };
     return parts.value(type, nullptr);
 }

@@ -496,11 +496,15 @@ void TestDemoGatewayClient::mediaTokenIsRefused()
 void TestDemoGatewayClient::operationsLeftToTheGatewayFailAsTransportErrors()
 {
     Fixture f(1h);
+    const QString command = u"can-1"_s;
+    const QString objectId = u"o"_s;
+    QVERIFY_THROWS_EXCEPTION(HttpTransportError, run(f.client->runCanAction(command, std::nullopt, objectId)));
+    QVERIFY(!run(f.client->fetchCameraPoster(command)));
+    // Gates are the demo's own (they move); one it does not have is refused.
     const QString gate = u"g1"_s;
     const QString action = u"open"_s;
-    const QString objectId = u"o"_s;
-    QVERIFY_THROWS_EXCEPTION(HttpTransportError, run(f.client->runGateCommand(gate, action, objectId)));
-    QVERIFY(!run(f.client->fetchCameraPoster(gate)));
+    QCOMPARE(raisedText([&] { run(f.client->runGateCommand(gate, action, objectId)); }),
+        u"This gate is not part of the demo."_s);
 }
 
 QTEST_GUILESS_MAIN(TestDemoGatewayClient)

@@ -14,6 +14,8 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <algorithm>
+
 namespace tamsorel {
 
 namespace {
@@ -96,6 +98,15 @@ DemoGatewayClient::DemoGatewayClient(ProjectConfig project, QJsonArray acUnits, 
 {
     m_values = demo::seedValues(m_project, now());
     for (const auto &[id, value] : demo::facilitySystemValues(m_project.smartObjects()))
+        m_values.setSystemValue(id, value);
+    const QList<SmartObject> &objects = m_project.smartObjects();
+    if (std::any_of(objects.cbegin(), objects.cend(), [](const SmartObject &o) { return o.type() == "weather"_L1; })) {
+        for (const auto &[id, value] : demo::weatherSystemValues(now().toLocalTime().time().hour()))
+            m_values.setSystemValue(id, value);
+    }
+    m_gates = new demo::DemoGates(objects, this->context().clock, timing.gates,
+        [this](const demo::SystemValueList &values) { reportSystemValues(values); }, this);
+    for (const auto &[id, value] : m_gates->values())
         m_values.setSystemValue(id, value);
     m_ticker.setInterval(timing.tickInterval);
     connect(&m_ticker, &QTimer::timeout, this, &DemoGatewayClient::tick);
@@ -239,6 +250,13 @@ QCoro::Task<> DemoGatewayClient::runUiCommand(QString commandId, QJsonObject par
         {u"parameters"_s, parameters},
     };
     deliver(GatewayEvent{u"ui-command"_s, event});
+    co_return;
+}
+
+QCoro::Task<> DemoGatewayClient::runGateCommand(QString gateId, QString action, QString objectId)
+{
+    Q_UNUSED(objectId);
+    m_gates->command(gateId, action, user()->displayName.value_or(u"Demo"_s));
     co_return;
 }
 

@@ -3,6 +3,7 @@
 #include "models/project_config.h"
 #include "services/demo/demo_equipment.h"
 #include "services/demo/demo_intercom_ring.h"
+#include "services/demo/demo_objects.h"
 #include "services/demo/demo_values.h"
 #include "services/gateway/gateway_client.h"
 
@@ -34,6 +35,7 @@ private:
 // How often the demo's numbers move; tests shorten it.
 struct DemoGatewayTiming {
     std::chrono::milliseconds tickInterval = std::chrono::seconds(4);
+    demo::DemoGates::Timing gates = {};
 };
 
 // A gateway that lives inside the panel: it serves the built-in demo project,
@@ -73,6 +75,8 @@ public:
     QCoro::Task<bool> writeKnx(QString dpt, QString groupAddress, QJsonValue value) override;
 
     QCoro::Task<> runUiCommand(QString commandId, QJsonObject parameters, QString objectId, QString eventId) override;
+    // The demo's gates move as real ones do (see DemoGates).
+    QCoro::Task<> runGateCommand(QString gateId, QString action, QString objectId) override;
     QCoro::Task<QList<QJsonObject>> fetchEventActions() override;
     QCoro::Task<> setEventActionEnabled(QString actionId, bool enabled, QString objectId) override;
     QCoro::Task<std::optional<HistoryQueryResult>> fetchHistoryQuery(QString channelId, QString date,
@@ -131,6 +135,7 @@ private:
     QTimer m_ticker;
     demo::DemoIntercomRing m_ring;
     QPointer<DemoEventStream> m_stream;
+    demo::DemoGates *m_gates = nullptr;
     QString m_gensetMode = QStringLiteral("Auto");
     QString m_upsMode = QStringLiteral("Online");
     QDateTime m_capturesTakenBefore;

@@ -86,6 +86,9 @@ void seedBusObject(DemoValueState &state, const SmartObject &object, int number,
             state.setKnxValue(*address, *value, at);
     };
     if (type == "hvac"_L1) {
+        // Every other unit runs, so the tiles show both looks.
+        for (const auto &address : {object.feedbackAddress(), object.groupAddress()})
+            seed(address, number % 2 == 0 ? 1.0 : 0.0);
         seed(object.actualTempFeedbackAddress(), 23.4);
         for (const auto &address : {object.setpointFeedbackAddress(), object.setpointAddress()})
             seed(address, 22.0);
