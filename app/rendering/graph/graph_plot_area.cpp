@@ -1,6 +1,7 @@
 #include "rendering/graph/graph_plot_area.h"
 
 #include "rendering/object_fonts.h"
+#include "rendering/widgets/horizontal_drag.h"
 #include "services/graph/graph_readout.h"
 
 #include <QMouseEvent>
@@ -33,6 +34,8 @@ GraphPlotArea::GraphPlotArea(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setObjectName(QStringLiteral("graph-plot"));
+    // A finger sliding along the plot reads the values; it is no page swipe.
+    setProperty(kOwnsHorizontalDragProperty, true);
 }
 
 void GraphPlotArea::setLines(const QList<GraphLine> &lines, GraphView view)

@@ -3,6 +3,7 @@
 #include "rendering/object_fonts.h"
 #include "rendering/objects/kiosk_web_page.h"
 #include "rendering/objects/object_symbols.h"
+#include "rendering/widgets/horizontal_drag.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -47,6 +48,8 @@ WebBrowserObjectWidget::WebBrowserObjectWidget(const SmartObject &object, std::c
       m_startGuard(startGuard)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    // The page scrolls under the finger; a sideways drag there is no page swipe.
+    setProperty(kOwnsHorizontalDragProperty, true);
     m_guard.setSingleShot(true);
     connect(&m_guard, &QTimer::timeout, this, [this] {
         if (m_state == State::Starting)
