@@ -121,7 +121,8 @@ void TestCanvasLayout::keepsUnknownTypesAsEmptyTappableBoxes()
     QCOMPARE(layout.boxes.first(), QRectF(10, 20, 30, 40));
     // Types drawn alike share their part.
     QVERIFY(objectPartFor(QStringLiteral("graph")));
-    QVERIFY(objectPartFor(QStringLiteral("graph")) == objectPartFor(QStringLiteral("web-browser")));
+    QVERIFY(objectPartFor(QStringLiteral("action-button")) == objectPartFor(QStringLiteral("generic-command")));
+    QVERIFY(objectPartFor(QStringLiteral("web-browser")) != objectPartFor(QStringLiteral("gate")));
     QVERIFY(objectPartFor(QStringLiteral("dimmer-light")) == objectPartFor(QStringLiteral("switch")));
     QVERIFY(objectPartFor(QStringLiteral("dimmer-light")) != objectPartFor(QStringLiteral("graph")));
 }
