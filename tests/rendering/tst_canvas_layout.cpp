@@ -122,6 +122,7 @@ void TestCanvasLayout::keepsUnknownTypesAsEmptyTappableBoxes()
     // Types drawn alike share their part.
     QVERIFY(objectPartFor(QStringLiteral("graph")));
     QVERIFY(objectPartFor(QStringLiteral("action-button")) == objectPartFor(QStringLiteral("generic-command")));
+    QVERIFY(objectPartFor(QStringLiteral("web-browser")) != objectPartFor(QStringLiteral("gate")));
     QVERIFY(objectPartFor(QStringLiteral("dimmer-light")) == objectPartFor(QStringLiteral("switch")));
     QVERIFY(objectPartFor(QStringLiteral("dimmer-light")) != objectPartFor(QStringLiteral("graph")));
 }
