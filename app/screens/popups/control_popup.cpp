@@ -4,6 +4,7 @@
 #include "rendering/bundled_fonts.h"
 #include "screens/popups/popup_button.h"
 #include "screens/popups/popup_palette.h"
+#include "screens/popups/popup_slider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,6 +132,44 @@ QHBoxLayout *ControlPopup::pairRow(PopupButton *first, PopupButton *second)
     row->setSpacing(10);
     row->addWidget(first, 1);
     row->addWidget(second, 1);
+    return row;
+}
+
+ControlPopup::StepSliderRow ControlPopup::stepSliderRow(double minimum, double maximum, double step)
+{
+    StepSliderRow row;
+    row.minus = new PopupButton(QString(), PopupButton::Shape::Round);
+    row.minus->setObjectName(QStringLiteral("level-minus"));
+    row.minus->setSymbol(PopupIcon::Minus);
+    row.plus = new PopupButton(QString(), PopupButton::Shape::Round);
+    row.plus->setObjectName(QStringLiteral("level-plus"));
+    row.plus->setSymbol(PopupIcon::Plus);
+    row.slider = new PopupSlider(minimum, maximum, step);
+    row.slider->setObjectName(QStringLiteral("level-slider"));
+    row.layout = new QHBoxLayout;
+    row.layout->setSpacing(6);
+    row.layout->addWidget(row.minus);
+    row.layout->addWidget(row.slider, 1);
+    row.layout->addWidget(row.plus);
+    return row;
+}
+
+ControlPopup::OnOffRow ControlPopup::onOffRow(const QString &caption, QLabel *readout)
+{
+    auto *readoutColumn = new QVBoxLayout;
+    readoutColumn->setSpacing(0);
+    readoutColumn->addWidget(makeLabel(caption, 12, QFont::Normal, popup_palette::kFaintText));
+    readoutColumn->addWidget(readout);
+    OnOffRow row;
+    row.on = new PopupButton(QStringLiteral("ON"), PopupButton::Shape::State);
+    row.on->setObjectName(QStringLiteral("state-on"));
+    row.off = new PopupButton(QStringLiteral("OFF"), PopupButton::Shape::State);
+    row.off->setObjectName(QStringLiteral("state-off"));
+    row.layout = new QHBoxLayout;
+    row.layout->setSpacing(10);
+    row.layout->addLayout(readoutColumn);
+    row.layout->addWidget(row.on, 1);
+    row.layout->addWidget(row.off, 1);
     return row;
 }
 

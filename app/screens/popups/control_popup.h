@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace tamsorel {
 
 class PopupButton;
+class PopupSlider;
 class SmartObject;
 
 // The frame every control popup shares: a dark card over the dimmed
@@ -60,6 +61,21 @@ protected:
                              QWidget *parent = nullptr);
     // Two state buttons side by side with equal widths.
     static QHBoxLayout *pairRow(PopupButton *first, PopupButton *second);
+    // − slider +, the row of a level: the buttons step, the finger drags.
+    struct StepSliderRow {
+        QHBoxLayout *layout = nullptr;
+        PopupButton *minus = nullptr;
+        PopupSlider *slider = nullptr;
+        PopupButton *plus = nullptr;
+    };
+    static StepSliderRow stepSliderRow(double minimum, double maximum, double step = 0);
+    // A caption over a readout, beside the ON and OFF buttons.
+    struct OnOffRow {
+        QHBoxLayout *layout = nullptr;
+        PopupButton *on = nullptr;
+        PopupButton *off = nullptr;
+    };
+    static OnOffRow onOffRow(const QString &caption, QLabel *readout);
 
     // A tap beside the card closes the popup, unless it holds work that
     // only its own buttons may end.

@@ -87,40 +87,19 @@ HvacPopup::HvacPopup(const SmartObject &object, GatewayClient &client, QWidget *
     actualRow->addWidget(m_actualLabel);
     controls->addLayout(actualRow);
 
-    auto *minus = new PopupButton(QString(), PopupButton::Shape::Round);
-    minus->setObjectName(QStringLiteral("level-minus"));
-    minus->setSymbol(PopupIcon::Minus);
-    auto *plus = new PopupButton(QString(), PopupButton::Shape::Round);
-    plus->setObjectName(QStringLiteral("level-plus"));
-    plus->setSymbol(PopupIcon::Plus);
-    m_slider = new PopupSlider(kMinSetpoint, kMaxSetpoint, 0.5);
-    m_slider->setObjectName(QStringLiteral("level-slider"));
-    auto *sliderRow = new QHBoxLayout;
-    sliderRow->setSpacing(6);
-    sliderRow->addWidget(minus);
-    sliderRow->addWidget(m_slider, 1);
-    sliderRow->addWidget(plus);
-    controls->addLayout(sliderRow);
+    const StepSliderRow sliderRow = stepSliderRow(kMinSetpoint, kMaxSetpoint, 0.5);
+    m_slider = sliderRow.slider;
+    controls->addLayout(sliderRow.layout);
     m_bar = new SetpointBar;
     controls->addWidget(m_bar);
 
-    auto *readout = new QVBoxLayout;
-    readout->setSpacing(0);
-    readout->addWidget(makeLabel(QStringLiteral("Setpoint"), 12, QFont::Normal, kFaintText));
     m_setpointLabel = makeLabel(QString(), 20, QFont::Bold, kText);
     m_setpointLabel->setObjectName(QStringLiteral("hvac-setpoint"));
     m_setpointLabel->setMinimumWidth(70);
-    readout->addWidget(m_setpointLabel);
-    m_on = new PopupButton(QStringLiteral("ON"), PopupButton::Shape::State);
-    m_on->setObjectName(QStringLiteral("state-on"));
-    m_off = new PopupButton(QStringLiteral("OFF"), PopupButton::Shape::State);
-    m_off->setObjectName(QStringLiteral("state-off"));
-    auto *stateRow = new QHBoxLayout;
-    stateRow->setSpacing(10);
-    stateRow->addLayout(readout);
-    stateRow->addWidget(m_on, 1);
-    stateRow->addWidget(m_off, 1);
-    controls->addLayout(stateRow);
+    const OnOffRow stateRow = onOffRow(QStringLiteral("Setpoint"), m_setpointLabel);
+    m_on = stateRow.on;
+    m_off = stateRow.off;
+    controls->addLayout(stateRow.layout);
 
     const auto addChoice = [](QList<Choice> &list, const QString &label, const std::optional<double> &value) {
         if (value && std::isfinite(*value))
@@ -151,8 +130,8 @@ HvacPopup::HvacPopup(const SmartObject &object, GatewayClient &client, QWidget *
         refresh();
         m_throttle->sendNow(m_setpoint);
     });
-    connect(minus, &QAbstractButton::clicked, this, [this] { step(-1); });
-    connect(plus, &QAbstractButton::clicked, this, [this] { step(1); });
+    connect(sliderRow.minus, &QAbstractButton::clicked, this, [this] { step(-1); });
+    connect(sliderRow.plus, &QAbstractButton::clicked, this, [this] { step(1); });
     connect(m_on, &QAbstractButton::clicked, this, [this] { writeOnOff(true); });
     connect(m_off, &QAbstractButton::clicked, this, [this] { writeOnOff(false); });
     refresh();

@@ -38,43 +38,23 @@ void KnxLevelPopup::done(int result)
 
 void KnxLevelPopup::addSliderRow(double step)
 {
-    auto *minus = new PopupButton(QString(), PopupButton::Shape::Round);
-    minus->setObjectName(QStringLiteral("level-minus"));
-    minus->setSymbol(PopupIcon::Minus);
-    auto *plus = new PopupButton(QString(), PopupButton::Shape::Round);
-    plus->setObjectName(QStringLiteral("level-plus"));
-    plus->setSymbol(PopupIcon::Plus);
-    m_slider = new PopupSlider(0, 100);
-    m_slider->setObjectName(QStringLiteral("level-slider"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addWidget(minus);
-    row->addWidget(m_slider, 1);
-    row->addWidget(plus);
-    body()->addLayout(row);
+    const StepSliderRow row = stepSliderRow(0, 100);
+    m_slider = row.slider;
+    body()->addLayout(row.layout);
     connect(m_slider, &PopupSlider::moved, this, &KnxLevelPopup::dragTo);
     connect(m_slider, &PopupSlider::released, this, &KnxLevelPopup::release);
-    connect(minus, &QAbstractButton::clicked, this,
+    connect(row.minus, &QAbstractButton::clicked, this,
             [this, step] { sendState(m_draft - step > 0, clampedPercent(m_draft - step)); });
-    connect(plus, &QAbstractButton::clicked, this, [this, step] { sendState(true, clampedPercent(m_draft + step)); });
+    connect(row.plus, &QAbstractButton::clicked, this,
+            [this, step] { sendState(true, clampedPercent(m_draft + step)); });
 }
 
 void KnxLevelPopup::addStateRow(const QString &caption, QLabel *readout)
 {
-    auto *readoutColumn = new QVBoxLayout;
-    readoutColumn->setSpacing(0);
-    readoutColumn->addWidget(makeLabel(caption, 12, QFont::Normal, kFaintText));
-    readoutColumn->addWidget(readout);
-    m_on = new PopupButton(QStringLiteral("ON"), PopupButton::Shape::State);
-    m_on->setObjectName(QStringLiteral("state-on"));
-    m_off = new PopupButton(QStringLiteral("OFF"), PopupButton::Shape::State);
-    m_off->setObjectName(QStringLiteral("state-off"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(10);
-    row->addLayout(readoutColumn);
-    row->addWidget(m_on, 1);
-    row->addWidget(m_off, 1);
-    body()->addLayout(row);
+    const OnOffRow row = onOffRow(caption, readout);
+    m_on = row.on;
+    m_off = row.off;
+    body()->addLayout(row.layout);
     connect(m_on, &QAbstractButton::clicked, this, [this] { sendState(true, m_draft > 0 ? m_draft : 100); });
     connect(m_off, &QAbstractButton::clicked, this, [this] { sendState(false, std::nullopt); });
 }

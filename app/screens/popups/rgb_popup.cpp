@@ -66,25 +66,15 @@ RgbPopup::RgbPopup(const SmartObject &object, GatewayClient &client, QWidget *pa
     wheelRow->addStretch(1);
     controls->addLayout(wheelRow);
 
-    auto *minus = new PopupButton(QString(), PopupButton::Shape::Round);
-    minus->setObjectName(QStringLiteral("level-minus"));
-    minus->setSymbol(PopupIcon::Minus);
-    auto *plus = new PopupButton(QString(), PopupButton::Shape::Round);
-    plus->setObjectName(QStringLiteral("level-plus"));
-    plus->setSymbol(PopupIcon::Plus);
-    m_brightnessSlider = new PopupSlider(0, 100);
-    m_brightnessSlider->setObjectName(QStringLiteral("level-slider"));
+    const StepSliderRow brightnessRow = stepSliderRow(0, 100);
+    m_brightnessSlider = brightnessRow.slider;
     m_brightnessLabel = makeLabel(QString(), 14, QFont::DemiBold, kText);
     m_brightnessLabel->setObjectName(QStringLiteral("rgb-brightness"));
     m_brightnessLabel->setMinimumWidth(40);
-    auto *brightnessRow = new QHBoxLayout;
-    brightnessRow->setSpacing(6);
-    brightnessRow->addWidget(minus);
-    brightnessRow->addWidget(makeLabel(QStringLiteral("RGB"), 12, QFont::DemiBold, kFaintText));
-    brightnessRow->addWidget(m_brightnessSlider, 1);
-    brightnessRow->addWidget(m_brightnessLabel);
-    brightnessRow->addWidget(plus);
-    controls->addLayout(brightnessRow);
+    // − RGB slider value +
+    brightnessRow.layout->insertWidget(1, makeLabel(QStringLiteral("RGB"), 12, QFont::DemiBold, kFaintText));
+    brightnessRow.layout->insertWidget(3, m_brightnessLabel);
+    controls->addLayout(brightnessRow.layout);
 
     if (object.hasWhiteChannel()) {
         m_whiteSlider = new PopupSlider(0, 100);
@@ -131,8 +121,8 @@ RgbPopup::RgbPopup(const SmartObject &object, GatewayClient &client, QWidget *pa
         refresh();
         sendColor();
     });
-    connect(minus, &QAbstractButton::clicked, this, [this] { stepBrightness(-1); });
-    connect(plus, &QAbstractButton::clicked, this, [this] { stepBrightness(1); });
+    connect(brightnessRow.minus, &QAbstractButton::clicked, this, [this] { stepBrightness(-1); });
+    connect(brightnessRow.plus, &QAbstractButton::clicked, this, [this] { stepBrightness(1); });
     connect(m_power, &QAbstractButton::clicked, this, [this] { sendPower(!(m_color.brightness > 0)); });
     refresh();
     load();
