@@ -43,24 +43,11 @@ QPainterPath laidDownHandset()
     return shape.united(ends).simplified();
 }
 
-QPainterPath cross()
-{
-    QPainterPath lines;
-    lines.moveTo(6, 6);
-    lines.lineTo(18, 18);
-    lines.moveTo(18, 6);
-    lines.lineTo(6, 18);
-    QPainterPathStroker stroker;
-    stroker.setWidth(2.4);
-    stroker.setCapStyle(Qt::RoundCap);
-    return stroker.createStroke(lines);
-}
-
 } // namespace
 
 void paintCallIcon(QPainter &painter, CallIcon icon, const QRectF &box, const QColor &color)
 {
-    static const QPainterPath paths[] = {handset(), laidDownHandset(), cross()};
+    static const QPainterPath paths[] = {handset(), laidDownHandset()};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(box.topLeft());

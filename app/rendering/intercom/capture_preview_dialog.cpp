@@ -1,7 +1,7 @@
 #include "rendering/intercom/capture_preview_dialog.h"
 
 #include "rendering/bundled_fonts.h"
-#include "rendering/intercom/call_icons.h"
+#include "rendering/widgets/close_disc_button.h"
 #include "services/intercom/capture_rules.h"
 
 #include <QAbstractButton>
@@ -46,38 +46,14 @@ double barHeight()
     return 2 * kBarPadY + std::max(QFontMetricsF(titleFont()).height(), QFontMetricsF(dateFont()).height());
 }
 
-// A white cross on a dark disc.
-class CloseButton : public QAbstractButton {
-public:
-    explicit CloseButton(QWidget *parent) : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("capture-preview-close"));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setFixedSize(int(kCloseSize), int(kCloseSize));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, isDown() ? 200 : 140));
-        painter.drawEllipse(QRectF(rect()));
-        const double icon = kCloseSize * 0.6;
-        paintCallIcon(painter, CallIcon::Close,
-            QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon), Qt::white);
-    }
-};
-
 } // namespace
 
 CapturePreviewDialog::CapturePreviewDialog(const IntercomCapture &capture, const QByteArray &pictureBytes,
     QWidget *parent)
-    : QDialog(parent), m_capture(capture), m_close(new CloseButton(this))
+    : QDialog(parent), m_capture(capture), m_close(new CloseDiscButton(int(kCloseSize), this))
 {
     setObjectName(QStringLiteral("capture-preview"));
+    m_close->setObjectName(QStringLiteral("capture-preview-close"));
     setWindowTitle(title());
     m_picture.loadFromData(pictureBytes);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);

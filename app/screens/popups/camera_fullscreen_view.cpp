@@ -2,6 +2,7 @@
 
 #include "rendering/bundled_fonts.h"
 #include "rendering/camera/camera_object_widget.h"
+#include "rendering/widgets/close_disc_button.h"
 #include "screens/root_navigator.h"
 
 #include <QAbstractButton>
@@ -12,37 +13,6 @@
 #include <QPropertyAnimation>
 
 namespace tamsorel {
-
-namespace {
-
-// A round dark button with a white cross.
-class CloseButton final : public QAbstractButton {
-public:
-    explicit CloseButton(QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("camera-close"));
-        setFixedSize(44, 44);
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(QStringLiteral("Close"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, isDown() ? 200 : 140));
-        painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
-        painter.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
-        const QRectF cross = QRectF(rect()).adjusted(15, 15, -15, -15);
-        painter.drawLine(cross.topLeft(), cross.bottomRight());
-        painter.drawLine(cross.topRight(), cross.bottomLeft());
-    }
-};
-
-} // namespace
 
 CameraFullscreenView::CameraFullscreenView(const SmartObject &object, GatewayClient *client, QWidget *parent)
     : QWidget(parent)
@@ -56,7 +26,8 @@ CameraFullscreenView::CameraFullscreenView(const SmartObject &object, GatewayCli
     m_content = new QWidget(this);
     m_camera = new CameraObjectWidget(object, client, true, true, 1, m_content);
 
-    auto *close = new CloseButton(m_content);
+    auto *close = new CloseDiscButton(44, m_content);
+    close->setObjectName(QStringLiteral("camera-close"));
     connect(close, &QAbstractButton::clicked, this, &CameraFullscreenView::closeRequested);
     m_close = close;
 
