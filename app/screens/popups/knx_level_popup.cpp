@@ -1,22 +1,17 @@
 #include "screens/popups/knx_level_popup.h"
 
 #include "screens/popups/popup_button.h"
-#include "screens/popups/popup_palette.h"
 #include "screens/popups/popup_slider.h"
 #include "services/actions/drag_throttle.h"
 #include "services/actions/object_actions_decision.h"
 #include "services/actions/percent.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace tamsorel {
-
-using namespace popup_palette;
 
 KnxLevelPopup::KnxLevelPopup(const SmartObject &object, GatewayClient &client, std::function<void(double)> onValue,
                              const QString &title, QWidget *parent)

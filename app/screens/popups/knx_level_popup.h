@@ -10,7 +10,6 @@
 #include <optional>
 
 class QLabel;
-class QLayout;
 
 namespace tamsorel {
 
